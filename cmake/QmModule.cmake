@@ -1,8 +1,8 @@
-# qm_module(<name> DEPS <libs...>): a static library of every .cpp in the calling folder.
+# qm_module(<name> DEPS <libs...>): a shared library of every .cpp in the calling folder.
 function(qm_module name)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(qm_${name} STATIC ${srcs})
+  add_library(qm_${name} SHARED ${srcs})
   target_include_directories(qm_${name} PUBLIC ${QM_ROOT})
   target_link_libraries(qm_${name} PUBLIC ${M_DEPS})
   target_compile_definitions(qm_${name} PUBLIC QM_ASSETS_DIR="${QM_ASSETS_DIR}")

@@ -46,9 +46,6 @@ class Component : public Object {
   // Enabled and on an object that is active in the hierarchy.
   bool isActiveAndEnabled() const;
 
-  // The type name the field registry knows this component by ("" if unregistered).
-  virtual const char* TypeName() const { return ""; }
-
   // Lifecycle.
   virtual void Awake() {}
   virtual void OnEnable() {}

@@ -50,7 +50,8 @@ struct Engine::DelayedDestroy {
   double due = 0;
 };
 
-Engine::Engine() : active(std::make_unique<Scene>("Main")), persistent(std::make_unique<Scene>("DontDestroyOnLoad")) {
+Engine::Engine() : active(std::make_unique<Scene>("Main")), persistent(std::make_unique<Scene>("DontDestroyOnLoad")),
+      hidden(std::make_unique<Scene>("Templates")) {
   previous = current;
   current = this;
   Time::Reset();
@@ -60,12 +61,14 @@ Engine::Engine() : active(std::make_unique<Scene>("Main")), persistent(std::make
 Engine::~Engine() {
   UnloadScene(*active);
   UnloadScene(*persistent);
+  UnloadScene(*hidden);
   for (auto& r : routines)
     if (r && !r->dead && r->handle) r->handle.destroy();
   routines.clear();
   invokes.clear();
   active.reset();
   persistent.reset();
+  hidden.reset();
   systemsByType.clear();
   while (!systems.empty()) systems.pop_back();
   current = previous;
@@ -158,13 +161,7 @@ void Engine::DontDestroyOnLoad(GameObject* root) {
     return;
   }
   if (root->owningScene == persistent.get()) return;
-  std::unique_ptr<GameObject> self = root->Detach();
-  persistent->roots.push_back(std::move(self));
-  std::function<void(GameObject*)> set = [&](GameObject* g) {
-    g->owningScene = persistent.get();
-    for (auto& c : g->children) set(c.get());
-  };
-  set(root);
+  root->MoveTo(nullptr, persistent.get(), true);
 }
 
 void Engine::LoadScene(const std::string& name, std::function<void()> build) {

@@ -44,6 +44,9 @@ class Engine {
 
   Scene& activeScene() { return *active; }
   Scene& persistentScene() { return *persistent; }
+  // Holds templates (loaded prefabs, levels): never searched, never active.
+  Scene& hiddenScene() { return *hidden; }
+  bool IsSceneLive(const Scene* s) const { return s != hidden.get(); }
   // Moves a root object into the scene that survives scene switches.
   void DontDestroyOnLoad(GameObject* root);
   // Replaces the active scene at the end of this frame; `build` creates its objects.
@@ -107,6 +110,7 @@ class Engine {
 
   std::unique_ptr<Scene> active;
   std::unique_ptr<Scene> persistent;
+  std::unique_ptr<Scene> hidden;
   std::vector<Component*> behaviours;
   bool behavioursHaveHoles = false;
   std::vector<Component*> pendingStart;

@@ -19,6 +19,10 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
+  return Create(name, parent, &Engine::Current()->activeScene());
+}
+
+GameObject* GameObject::Create(const std::string& name, GameObject* parent, Scene* rootScene) {
   Engine* engine = Engine::Current();
   std::unique_ptr<GameObject> go(new GameObject(name));
   GameObject* raw = go.get();
@@ -34,9 +38,9 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
     raw->isActiveInHierarchy = parent->isActiveInHierarchy;
     parent->children.push_back(std::move(go));
   } else {
-    raw->owningScene = &engine->activeScene();
-    raw->isActiveInHierarchy = true;
-    engine->activeScene().roots.push_back(std::move(go));
+    raw->owningScene = rootScene;
+    raw->isActiveInHierarchy = engine->IsSceneLive(rootScene);
+    rootScene->roots.push_back(std::move(go));
   }
   return raw;
 }
@@ -125,6 +129,10 @@ void SetSceneRecursive(GameObject* g, Scene* s, void (*setter)(GameObject*, Scen
 
 void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
   if (newParent == parentObject) return;
+  MoveTo(newParent, owningScene, keepWorld);
+}
+
+void GameObject::MoveTo(GameObject* newParent, Scene* rootScene, bool keepWorld) {
   for (GameObject* p = newParent; p; p = p->parentObject)
     if (p == this) {
       Log::Error("cannot move '" + name + "' under its own descendant '" + newParent->name + "'");
@@ -136,7 +144,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
 
   std::unique_ptr<GameObject> self = Detach();
   parentObject = newParent;
-  Scene* target = newParent ? newParent->owningScene : owningScene;
+  Scene* target = newParent ? newParent->owningScene : rootScene;
   (newParent ? newParent->children : target->roots).push_back(std::move(self));
   if (target != owningScene)
     SetSceneRecursive(this, target, [](GameObject* g, Scene* s) { g->owningScene = s; });
@@ -148,7 +156,8 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     auto div = [](float a, float b) { return std::fabs(b) > 1e-6f ? a / b : a; };
     transform->localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
   }
-  bool now = isActiveSelf && (newParent ? newParent->isActiveInHierarchy : true);
+  bool parentActive = newParent ? newParent->isActiveInHierarchy : Engine::Current()->IsSceneLive(target);
+  bool now = isActiveSelf && parentActive;
   if (now != isActiveInHierarchy) PropagateActive(now);
 }
 

@@ -18,6 +18,8 @@ class GameObject final : public Object {
  public:
   // A new active object under `parent`, or at the root of the active scene.
   static GameObject* Create(const std::string& name = "GameObject", GameObject* parent = nullptr);
+  // With no parent, a root of `rootScene`.
+  static GameObject* Create(const std::string& name, GameObject* parent, Scene* rootScene);
   ~GameObject() override;
 
   std::string name;
@@ -37,6 +39,8 @@ class GameObject final : public Object {
   // A descendant by a "Child/Grandchild" path of names (inactive ones included), or null.
   GameObject* FindChild(const std::string& path) const;
   void SetParent(GameObject* newParent, bool keepWorld = true);
+  // Like SetParent, but a null parent makes it a root of `rootScene` (for moves between scenes).
+  void MoveTo(GameObject* newParent, Scene* rootScene, bool keepWorld);
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   // "Root/Child/Grandchild" from the scene root.

@@ -11,8 +11,6 @@ namespace qm {
 // as the sum of rotations, scale as the product of scales.
 class Transform final : public Component {
  public:
-  const char* TypeName() const override { return "Transform"; }
-
   Vec3 localPosition{};
   float localRotation = 0;
   Vec3 localScale{1, 1, 1};

@@ -1,0 +1,6 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+namespace qm {
+using Json = nlohmann::json;
+}  // namespace qm
