@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-namespace qm {
+#include "engine/core/GameObject.h"
 
-class GameObject;
+namespace qm {
 
 // A loaded scene: its root objects in order.
 class Scene {

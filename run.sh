@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the game. Extra arguments go to the game (see README).
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+cd "$root"
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -gt 4 ] && jobs=4
+tools/setup.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$jobs" --target quillmoor
+exec build/app/quillmoor "$@"
