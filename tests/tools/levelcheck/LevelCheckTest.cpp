@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Component.h"
+#include "engine/reflect/AssetCheck.h"
+#include "engine/reflect/Assets.h"
+#include "engine/reflect/Reflect.h"
+#include "tools/levelcheck/LevelCheck.h"
+
+using namespace qm;
+
+namespace {
+class Spinner : public Component {
+ public:
+  float speed = 0;
+};
+QM_FIELDS(Spinner, speed)
+
+class TempAssets {
+ public:
+  TempAssets() : dir(std::filesystem::temp_directory_path() / ("qm-levelcheck-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(dir);
+    previous = Assets::Root();
+  }
+  ~TempAssets() {
+    Assets::SetRoot(previous);
+    std::filesystem::remove_all(dir);
+  }
+  void Write(const std::string& rel, const std::string& text) {
+    std::filesystem::create_directories((dir / rel).parent_path());
+    std::ofstream(dir / rel) << text;
+  }
+  std::string Root() const { return dir.string(); }
+
+ private:
+  std::filesystem::path dir;
+  std::string previous;
+};
+
+bool AnyContains(const std::vector<std::string>& lines, const std::string& a, const std::string& b) {
+  for (auto& l : lines)
+    if (l.find(a) != std::string::npos && l.find(b) != std::string::npos) return true;
+  return false;
+}
+}  // namespace
+
+TEST(LevelCheck, ReportsEachBadFileByNameAndField) {
+  TempAssets assets;
+  assets.Write("levels/Block/Level 1.json", R"({"name":"Good","components":[{"type":"Spinner","speed":2}]})");
+  assets.Write("levels/Block/Level 2.json", R"({"name":"Bad","components":[{"type":"Spinner","speed":"fast"}]})");
+  assets.Write("prefabs/broken.json", R"({"name":)");
+  assets.Write("scenes/main.json", R"({"scene":"Main","roots":[{"name":"A","components":[{"type":"Ghost"}]}]})");
+  assets.Write("sounds/notes.json", R"({})");
+  LevelCheck::Report r = LevelCheck::Run(assets.Root());
+  EXPECT_EQ(r.filesChecked, 5);
+  EXPECT_EQ(r.errors.size(), 3u);
+  EXPECT_TRUE(AnyContains(r.errors, "levels/Block/Level 2.json", "/components/0/speed"));
+  EXPECT_TRUE(AnyContains(r.errors, "prefabs/broken.json", "not valid JSON"));
+  EXPECT_TRUE(AnyContains(r.errors, "scenes/main.json", "unknown component type 'Ghost'"));
+  EXPECT_TRUE(AnyContains(r.warnings, "sounds/notes.json", "no checker"));
+}
+
+TEST(LevelCheck, RunsTheChecksModulesRegister) {
+  TempAssets assets;
+  assets.Write("recipes/a.json", R"({})");
+  AssetCheck::Register("recipes", [](const std::string& rel) { return std::vector<std::string>{rel + ": /x: bad"}; });
+  AssetCheck::RegisterFolderCheck("counts", [](const std::string&) { return std::vector<std::string>{"counts: off"}; });
+  LevelCheck::Report r = LevelCheck::Run(assets.Root());
+  EXPECT_TRUE(AnyContains(r.errors, "recipes/a.json", "/x: bad"));
+  EXPECT_TRUE(AnyContains(r.errors, "counts", "off"));
+}

@@ -1,0 +1,68 @@
+#include "tools/levelcheck/LevelCheck.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/reflect/AssetCheck.h"
+#include "engine/reflect/Assets.h"
+#include "engine/reflect/Prefab.h"
+
+namespace qm {
+
+namespace {
+// Folders whose files are prefab trees or scene files.
+bool IsPrefabFolder(const std::string& top) { return top == "levels" || top == "prefabs" || top == "ui"; }
+}  // namespace
+
+std::vector<std::string> LevelCheck::CheckFile(const std::string& rel, bool& known) {
+  std::string top = rel.substr(0, rel.find('/'));
+  std::vector<std::string> errors;
+  known = true;
+  if (const AssetCheck::Checker* c = AssetCheck::Find(top)) return (*c)(rel);
+  if (IsPrefabFolder(top)) {
+    std::string error;
+    const Json* j = Prefab::ReadFile(rel, error);
+    if (!j) return {error};
+    // Each file is built on its own, in its own engine, exactly as the game would load it.
+    Engine engine;
+    Prefab::BuildInto(*j, rel, Prefab::StagingRoot(), errors);
+    return errors;
+  }
+  if (top == "scenes") {
+    Engine engine;
+    Prefab::LoadSceneFile(rel, errors);
+    return errors;
+  }
+  known = false;
+  return errors;
+}
+
+LevelCheck::Report LevelCheck::Run(const std::string& assetsRoot) {
+  Report report;
+  Assets::SetRoot(assetsRoot);
+  Prefab::ClearFileCache();
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(assetsRoot, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+    files.push_back(std::filesystem::relative(it->path(), assetsRoot).generic_string());
+  }
+  if (ec) report.errors.push_back(assetsRoot + ": cannot be read: " + ec.message());
+  std::sort(files.begin(), files.end());
+  for (const std::string& rel : files) {
+    bool known = false;
+    auto errs = CheckFile(rel, known);
+    ++report.filesChecked;
+    if (!known) report.warnings.push_back(rel + ": no checker for this kind of file; not checked");
+    report.errors.insert(report.errors.end(), errs.begin(), errs.end());
+  }
+  for (auto& [name, check] : AssetCheck::FolderChecks()) {
+    auto errs = check(assetsRoot);
+    report.errors.insert(report.errors.end(), errs.begin(), errs.end());
+  }
+  return report;
+}
+
+}  // namespace qm
