@@ -1,6 +1,7 @@
 #include "engine/i18n/Localization.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>

@@ -17,9 +17,9 @@ namespace qm {
 //
 // Reading a key with another kind than it was written with follows one rule: the stored value
 // converts. An int read as a float is the nearest float (exact up to 2^24 in magnitude); a float
-// read as an int is truncated toward zero, and saturates at the int range (NaN gives the
-// default). A string is never parsed: reading it as a number, or a number as a string, gives the
-// default.
+// read as an int is truncated toward zero and saturates at the int range. A string is never
+// parsed: reading it as a number, or a number as a string, gives the default. NaN cannot be
+// saved (SetFloat refuses it).
 //
 // Thread-safe (one lock per store); the game uses it from the main thread.
 class KeyValueStore {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/Engine.h"
+#include "engine/i18n/Localization.h"
 #include "engine/reflect/AssetCheck.h"
 #include "engine/reflect/Assets.h"
 #include "engine/reflect/Prefab.h"
@@ -13,6 +14,17 @@ namespace qm {
 namespace {
 // Folders whose files are prefab trees or scene files.
 bool IsPrefabFolder(const std::string& top) { return top == "levels" || top == "prefabs" || top == "ui"; }
+
+// Language files are checked together: every language must hold every key of the others.
+const bool languageCheck = [] {
+  AssetCheck::Register("lang", [](const std::string&) { return std::vector<std::string>{}; });
+  AssetCheck::RegisterFolderCheck("lang", [](const std::string& root) {
+    std::vector<std::string> out;
+    for (auto& line : Localization::CheckFiles(root + "/lang")) out.push_back("lang/" + line);
+    return out;
+  });
+  return true;
+}();
 }  // namespace
 
 std::vector<std::string> LevelCheck::CheckFile(const std::string& rel, bool& known) {

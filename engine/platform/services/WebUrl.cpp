@@ -1,7 +1,5 @@
 #include "engine/platform/services/WebUrl.h"
 
-#include <cctype>
-
 namespace qm {
 
 bool WebUrl::IsWebUrl(const std::string& url) {
@@ -16,21 +14,6 @@ bool WebUrl::IsWebUrl(const std::string& url) {
   for (unsigned char c : url)
     if (c <= 0x20 || c == 0x7f) return false;
   return true;
-}
-
-std::string WebUrl::Encode(const std::string& text) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
 }
 
 }  // namespace qm

@@ -9,8 +9,6 @@ class WebUrl {
  public:
   // An http:// or https:// address with a host and no spaces or control characters.
   static bool IsWebUrl(const std::string& url);
-  // `text` with every byte outside A-Z a-z 0-9 - . _ ~ written as %XX.
-  static std::string Encode(const std::string& text);
 };
 
 }  // namespace qm
