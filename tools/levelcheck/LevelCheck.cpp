@@ -20,6 +20,8 @@ const bool languageCheck = [] {
   AssetCheck::Register("lang", [](const std::string&) { return std::vector<std::string>{}; });
   AssetCheck::RegisterFolderCheck("lang", [](const std::string& root) {
     std::vector<std::string> out;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root + "/lang", ec)) return out;
     for (auto& line : Localization::CheckFiles(root + "/lang")) out.push_back("lang/" + line);
     return out;
   });
