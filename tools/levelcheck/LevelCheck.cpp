@@ -8,6 +8,7 @@
 #include "engine/reflect/AssetCheck.h"
 #include "engine/reflect/Assets.h"
 #include "engine/reflect/Prefab.h"
+#include "tools/synth/Recipe.h"
 
 namespace qm {
 
@@ -24,6 +25,20 @@ const bool languageCheck = [] {
     if (!std::filesystem::is_directory(root + "/lang", ec)) return out;
     for (auto& line : Localization::CheckFiles(root + "/lang")) out.push_back("lang/" + line);
     return out;
+  });
+  return true;
+}();
+
+// Sound recipes: each must parse as the synthesiser reads it (the build renders them).
+const bool recipeCheck = [] {
+  AssetCheck::Register("audio", [](const std::string& rel) -> std::vector<std::string> {
+    if (rel.rfind("audio/recipes/", 0) != 0) return {};
+    try {
+      synth::Recipe::Load(Assets::FullPath(rel));
+    } catch (const synth::RecipeError& e) {
+      return {e.what()};
+    }
+    return {};
   });
   return true;
 }();
