@@ -14,9 +14,6 @@ namespace qm {
 namespace {
 bool deviceHeld = false;
 constexpr int kMaxChannels = 256;
-// Loops may start part-way through a waveform (their tails wrap round); a few milliseconds
-// of fade-in keep that first start from clicking.
-constexpr int kLoopFadeInMs = 5;
 }  // namespace
 
 // Samples in the device's format, owned here: SDL_mixer only borrows them.
@@ -138,8 +135,9 @@ VoiceId SdlMixerBackend::Play(const PlayRequest& r) {
   }
   if (VoiceId previous = owners[static_cast<size_t>(channel)]) voices.erase(previous);
   Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(r.gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-  const int started = r.loop ? Mix_FadeInChannel(channel, chunk->chunk, -1, kLoopFadeInMs)
-                             : Mix_PlayChannel(channel, chunk->chunk, 0);
+  // Not Mix_FadeInChannel for loops: SDL_mixer 2.6 lets a short looping chunk that was faded
+  // in stop after its first passes.
+  const int started = Mix_PlayChannel(channel, chunk->chunk, r.loop ? -1 : 0);
   if (started < 0) {
     Log::Warn("audio: '" + r.clip->name + "' could not start: " + Mix_GetError());
     return 0;

@@ -7,35 +7,47 @@
 namespace qm::synth {
 
 namespace {
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void Put16(std::vector<uint8_t>& b, uint16_t v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void PutTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+// Writes little-endian fields into a buffer sized up front (growing it byte by byte trips a
+// false overflow warning of g++ 12 at -O2).
+class Cursor {
+ public:
+  explicit Cursor(std::vector<uint8_t>& buffer) : b(buffer) {}
+  void Put32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at++] = static_cast<uint8_t>(v >> (8 * i));
+  }
+  void Put16(uint16_t v) {
+    b[at++] = static_cast<uint8_t>(v);
+    b[at++] = static_cast<uint8_t>(v >> 8);
+  }
+  void PutTag(const char* tag) {
+    for (int i = 0; i < 4; ++i) b[at++] = static_cast<uint8_t>(tag[i]);
+  }
+
+ private:
+  std::vector<uint8_t>& b;
+  size_t at = 0;
+};
 }  // namespace
 
 std::vector<uint8_t> WavWriter::Encode(const std::vector<int16_t>& samples, int sampleRate) {
   const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-  std::vector<uint8_t> b;
-  b.reserve(44 + dataBytes);
-  PutTag(b, "RIFF");
-  Put32(b, 36 + dataBytes);
-  PutTag(b, "WAVE");
-  PutTag(b, "fmt ");
-  Put32(b, 16);
-  Put16(b, 1);  // PCM
-  Put16(b, 1);  // mono
-  Put32(b, static_cast<uint32_t>(sampleRate));
-  Put32(b, static_cast<uint32_t>(sampleRate) * 2);
-  Put16(b, 2);
-  Put16(b, 16);
-  PutTag(b, "data");
-  Put32(b, dataBytes);
-  for (int16_t s : samples) Put16(b, static_cast<uint16_t>(s));
-  return b;
+  std::vector<uint8_t> buffer(44 + static_cast<size_t>(dataBytes));
+  Cursor b(buffer);
+  b.PutTag("RIFF");
+  b.Put32(36 + dataBytes);
+  b.PutTag("WAVE");
+  b.PutTag("fmt ");
+  b.Put32(16);
+  b.Put16(1);  // PCM
+  b.Put16(1);  // mono
+  b.Put32(static_cast<uint32_t>(sampleRate));
+  b.Put32(static_cast<uint32_t>(sampleRate) * 2);
+  b.Put16(2);
+  b.Put16(16);
+  b.PutTag("data");
+  b.Put32(dataBytes);
+  for (int16_t s : samples) b.Put16(static_cast<uint16_t>(s));
+  return buffer;
 }
 
 bool WavWriter::Write(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {

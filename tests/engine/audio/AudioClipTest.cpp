@@ -13,16 +13,20 @@ namespace {
 std::vector<uint8_t> Wav(int format, int channels, int rate, int bits, const std::vector<uint8_t>& data,
                          uint32_t claimedDataBytes = 0) {
   std::vector<uint8_t> b;
+  // Reserved up front: g++ 12 at -O2 warns falsely about the first insert into an empty vector.
+  b.reserve(64 + data.size());
   auto put = [&](uint32_t v, int n) {
     for (int i = 0; i < n; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
   };
-  auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
+  };
   tag("RIFF");
   put(0, 4);
   tag("WAVE");
   tag("LIST");  // a chunk the reader must step over
   put(3, 4);
-  b.insert(b.end(), {1, 2, 3, 0});  // odd size, padded
+  for (uint8_t v : {1, 2, 3, 0}) b.push_back(v);  // odd size, padded
   tag("fmt ");
   put(16, 4);
   put(static_cast<uint32_t>(format), 2);
