@@ -100,16 +100,16 @@ std::shared_ptr<SdlMixerBackend::Chunk> SdlMixerBackend::Convert(const AudioClip
   return out;
 }
 
-std::shared_ptr<SdlMixerBackend::Chunk> SdlMixerBackend::ChunkFor(const PlayRequest& r) {
-  const AudioClip& clip = *r.clip;
+std::shared_ptr<SdlMixerBackend::Chunk> SdlMixerBackend::ChunkFor(const Voice& v, float at) {
+  const AudioClip& clip = *v.clip;
   const int frames = clip.frames();
-  int first = frames > 0 ? static_cast<int>(std::fmod(std::max(r.startTime, 0.0f), clip.length()) * clip.sampleRate) : 0;
+  int first = frames > 0 ? static_cast<int>(std::fmod(std::max(at, 0.0f), clip.length()) * clip.sampleRate) : 0;
   first = std::clamp(first, 0, std::max(frames - 1, 0));
-  if (r.pitch != 1 || first != 0) return Convert(clip, r.pitch, first, r.loop);
+  if (v.pitch != 1 || first != 0) return Convert(clip, v.pitch, first, v.loop);
   auto it = cache.find(&clip);
   if (it != cache.end() && it->second.first.lock().get() == &clip) return it->second.second;
   auto chunk = Convert(clip, 1, 0, false);
-  if (chunk) cache[&clip] = {r.clip, chunk};
+  if (chunk) cache[&clip] = {v.clip, chunk};
   return chunk;
 }
 
@@ -124,90 +124,110 @@ int SdlMixerBackend::FreeChannel() {
   }
 }
 
-VoiceId SdlMixerBackend::Play(const PlayRequest& r) {
-  if (!r.clip || r.clip->frames() == 0) return 0;
-  auto chunk = ChunkFor(r);
-  if (!chunk) return 0;
+bool SdlMixerBackend::Start(VoiceId id, Voice& v, float at) {
+  auto chunk = ChunkFor(v, at);
+  if (!chunk) return false;
   const int channel = FreeChannel();
   if (channel < 0) {
-    Log::Warn("audio: all " + std::to_string(kMaxChannels) + " channels busy; '" + r.clip->name + "' dropped");
-    return 0;
+    Log::Warn("audio: all " + std::to_string(kMaxChannels) + " channels busy; '" + v.clip->name + "' dropped");
+    return false;
   }
   if (VoiceId previous = owners[static_cast<size_t>(channel)]) voices.erase(previous);
-  Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(r.gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  owners[static_cast<size_t>(channel)] = 0;
+  Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(v.gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
   // Not Mix_FadeInChannel for loops: SDL_mixer 2.6 lets a short looping chunk that was faded
   // in stop after its first passes.
-  const int started = Mix_PlayChannel(channel, chunk->chunk, r.loop ? -1 : 0);
-  if (started < 0) {
-    Log::Warn("audio: '" + r.clip->name + "' could not start: " + Mix_GetError());
-    return 0;
+  if (Mix_PlayChannel(channel, chunk->chunk, v.loop ? -1 : 0) < 0) {
+    Log::Warn("audio: '" + v.clip->name + "' could not start: " + Mix_GetError());
+    return false;
   }
-  const VoiceId id = nextVoice++;
-  Voice v;
+  owners[static_cast<size_t>(channel)] = id;
   v.channel = channel;
   v.chunk = std::move(chunk);
+  v.startPosition = v.length > 0 ? std::fmod(std::max(at, 0.0f), v.length) : 0;
+  v.startCounter = SDL_GetPerformanceCounter();
+  return true;
+}
+
+VoiceId SdlMixerBackend::Play(const PlayRequest& r) {
+  if (!r.clip || r.clip->frames() == 0) return 0;
+  Voice v;
+  v.clip = r.clip;
+  v.gain = r.gain;
   v.length = r.clip->length();
-  v.startPosition = v.length > 0 ? std::fmod(std::max(r.startTime, 0.0f), v.length) : 0;
   v.pitch = r.pitch;
   v.loop = r.loop;
-  v.startCounter = SDL_GetPerformanceCounter();
+  const VoiceId id = nextVoice;
+  if (!Start(id, v, r.startTime)) return 0;
+  ++nextVoice;
   voices[id] = std::move(v);
-  owners[static_cast<size_t>(channel)] = id;
   return id;
 }
 
 const SdlMixerBackend::Voice* SdlMixerBackend::Find(VoiceId id) const {
   auto it = voices.find(id);
-  if (it == voices.end() || !Mix_Playing(it->second.channel)) return nullptr;
+  if (it == voices.end() || (!it->second.paused && !Mix_Playing(it->second.channel))) return nullptr;
   return &it->second;
 }
 
 void SdlMixerBackend::Stop(VoiceId id) {
   auto it = voices.find(id);
   if (it == voices.end()) return;
-  Mix_HaltChannel(it->second.channel);
-  owners[static_cast<size_t>(it->second.channel)] = 0;
+  if (!it->second.paused) {
+    Mix_HaltChannel(it->second.channel);
+    owners[static_cast<size_t>(it->second.channel)] = 0;
+  }
   voices.erase(it);
 }
 
 void SdlMixerBackend::Pause(VoiceId id) {
   auto it = voices.find(id);
-  if (it == voices.end() || it->second.paused) return;
-  Mix_Pause(it->second.channel);
-  it->second.paused = true;
-  it->second.pausedAt = SDL_GetPerformanceCounter();
+  // A voice that has played out stays ended; Update drops it.
+  if (it == voices.end() || it->second.paused || !Mix_Playing(it->second.channel)) return;
+  Voice& v = it->second;
+  v.startPosition = PositionOf(v);
+  Mix_HaltChannel(v.channel);
+  owners[static_cast<size_t>(v.channel)] = 0;
+  v.channel = -1;
+  v.chunk.reset();
+  v.paused = true;
 }
 
 void SdlMixerBackend::Resume(VoiceId id) {
   auto it = voices.find(id);
   if (it == voices.end() || !it->second.paused) return;
-  Mix_Resume(it->second.channel);
-  it->second.paused = false;
-  it->second.pausedTotal += SDL_GetPerformanceCounter() - it->second.pausedAt;
+  Voice& v = it->second;
+  v.paused = false;
+  if (!Start(id, v, v.startPosition)) voices.erase(it);
 }
 
 void SdlMixerBackend::SetGain(VoiceId id, float, float gain) {
   auto it = voices.find(id);
   if (it == voices.end()) return;
-  Mix_Volume(it->second.channel, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  it->second.gain = gain;
+  if (!it->second.paused)
+    Mix_Volume(it->second.channel, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 bool SdlMixerBackend::IsAlive(VoiceId id) const { return Find(id) != nullptr; }
 
+float SdlMixerBackend::PositionOf(const Voice& v) const {
+  if (v.paused) return v.startPosition;
+  const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - v.startCounter) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+  double pos = v.startPosition + seconds * v.pitch;
+  if (v.loop && v.length > 0) pos = std::fmod(pos, static_cast<double>(v.length));
+  return static_cast<float>(std::min(pos, static_cast<double>(v.length)));
+}
+
 float SdlMixerBackend::Position(VoiceId id) const {
   const Voice* v = Find(id);
-  if (!v) return 0;
-  const uint64_t now = v->paused ? v->pausedAt : SDL_GetPerformanceCounter();
-  const double seconds = static_cast<double>(now - v->startCounter - v->pausedTotal) /
-                         static_cast<double>(SDL_GetPerformanceFrequency());
-  double pos = v->startPosition + seconds * v->pitch;
-  if (v->loop && v->length > 0) pos = std::fmod(pos, static_cast<double>(v->length));
-  return static_cast<float>(std::min(pos, static_cast<double>(v->length)));
+  return v ? PositionOf(*v) : 0;
 }
 
 void SdlMixerBackend::Update(float) {
   for (auto it = voices.begin(); it != voices.end();) {
-    if (Mix_Playing(it->second.channel)) {
+    if (it->second.paused || Mix_Playing(it->second.channel)) {
       ++it;
       continue;
     }
@@ -225,7 +245,7 @@ void SdlMixerBackend::StopAll() {
 
 int SdlMixerBackend::ChannelOf(VoiceId id) const {
   const Voice* v = Find(id);
-  return v ? v->channel : -1;
+  return v && !v->paused ? v->channel : -1;
 }
 
 }  // namespace qm

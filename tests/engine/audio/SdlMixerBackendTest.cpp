@@ -75,6 +75,48 @@ TEST_F(SdlMixerBackendTest, LoopsAndPausedVoicesOutliveTheirLength) {
   EXPECT_FALSE(source->isPlaying());
 }
 
+// A paused voice holds its place, however long the pause, and plays on from there: a clip
+// restarted from the top would still be sounding at the last check.
+class SdlMixerPauseTest : public SdlMixerBackendTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SdlMixerPauseTest, APausedVoiceGoesOnFromWhereItWasPaused) {
+  const bool isLoop = GetParam();
+  source->SetClip(TestClip("beep", 0.6f));
+  source->loop = isLoop;
+  source->Play();
+  Wait(0.3f);
+  source->Pause();
+  const float pausedAt = source->time();
+  EXPECT_NEAR(pausedAt, 0.3f, 0.1f);
+  Wait(0.7f);
+  EXPECT_TRUE(source->isPaused());
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_FLOAT_EQ(source->time(), pausedAt);
+  source->UnPause();
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_NEAR(source->time(), pausedAt, 0.02f);
+  Wait(0.15f);
+  EXPECT_TRUE(source->isPlaying());
+  Wait(0.35f);
+  EXPECT_EQ(source->isPlaying(), isLoop);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneShotAndLoop, SdlMixerPauseTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Loop" : "Once"; });
+
+TEST_F(SdlMixerBackendTest, AVolumeSetWhilePausedIsHeardOnResume) {
+  source->SetClip(TestClip("music", 2));
+  source->Play();
+  source->Pause();
+  source->volume = 0.25f;
+  engine.RunFrames(1);
+  source->UnPause();
+  int found = 0;
+  for (int c = 0; c < Mix_AllocateChannels(-1); ++c)
+    if (Mix_Playing(c)) found = Mix_Volume(c, -1);
+  EXPECT_EQ(found, 32);
+}
+
 TEST_F(SdlMixerBackendTest, VolumeChangesReachTheChannel) {
   source->SetClip(TestClip("music", 2));
   source->Play();
