@@ -1,0 +1,198 @@
+#include "app/App.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/reflect/Prefab.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderDevice.h"
+#include "engine/render/Window.h"
+
+namespace qm {
+
+namespace {
+const char* kDefaultScene = "scenes/sample.json";
+constexpr int kWidth = 540, kHeight = 960;
+constexpr int kHeadlessFrames = 600;
+constexpr float kHeadlessDelta = 1.0f / 60.0f;
+}  // namespace
+
+App::App(AppOptions options) : opt(std::move(options)) {}
+
+App::~App() {
+  // The engine (and with it the render device) goes before the window it draws into.
+  engine.reset();
+  window.reset();
+  if (sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool App::OpenWindow() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Warn(std::string("no display (") + SDL_GetError() + "): running headless");
+    return false;
+  }
+  sdlVideo = true;
+  window = Window::Open("Quillmoor", kWidth, kHeight);
+  if (!window) {
+    Log::Warn("running headless");
+    return false;
+  }
+  auto device = window->CreateDevice(true);
+  if (!device) {
+    window.reset();
+    Log::Warn("running headless");
+    return false;
+  }
+  Log::Info("window renderer: " + device->name() + (device->isVsynced() ? " (vsync)" : ""));
+  render->SetDevice(std::move(device));
+  UpdateWindowScale();
+  return true;
+}
+
+void App::UpdateWindowScale() {
+  int w = 0, h = 0, pw = 0, ph = 0;
+  window->Size(w, h);
+  window->DrawableSize(pw, ph);
+  if (w > 0 && h > 0) Input::SetWindowScale(static_cast<float>(pw) / static_cast<float>(w), static_cast<float>(ph) / static_cast<float>(h));
+}
+
+bool App::LoadContent() {
+  std::vector<std::string> errors;
+  if (!opt.level.empty()) {
+    if (!levelLoader) {
+      Log::Error("--level " + opt.level + ": no level loader is registered yet");
+      return false;
+    }
+    if (!levelLoader(opt.level, errors)) {
+      for (auto& e : errors) Log::Error(e);
+      return false;
+    }
+    return true;
+  }
+  std::string scene = opt.scene.empty() ? kDefaultScene : opt.scene;
+  if (!Prefab::LoadSceneFile(scene, errors)) {
+    for (auto& e : errors) Log::Error(e);
+    return false;
+  }
+  return true;
+}
+
+int App::Run() {
+  engine = std::make_unique<Engine>();
+  Random::InitState(opt.seed);
+  engine->GetSystem<InputSystem>();
+  render = &engine->GetSystem<RenderSystem>();
+
+  bool windowed = !opt.headless && OpenWindow();
+  if (!windowed) {
+    auto device = SdlRenderDevice::Offscreen(kWidth, kHeight);
+    if (!device) return 1;
+    render->SetDevice(std::move(device));
+  }
+  if (!LoadContent()) return 1;
+  if (windowed) RunWindowed(opt.frames);
+  else RunHeadless(opt.frames < 0 ? kHeadlessFrames : opt.frames);
+  return Finish() ? 0 : 1;
+}
+
+void App::RunHeadless(int frames) {
+  for (int i = 0; i < frames && !engine->IsQuitRequested(); ++i) {
+    engine->Frame(kHeadlessDelta);
+    render->device()->Present();
+  }
+  Log::Info("ran '" + engine->activeScene().name + "' headless for " + std::to_string(Time::frameCount) + " frames (" +
+            std::to_string(Time::time) + " s of game time)");
+}
+
+void App::RunWindowed(int frames) {
+  Uint64 freq = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  auto* sdlDevice = static_cast<SdlRenderDevice*>(render->device());
+  for (int i = 0; frames < 0 || i < frames; ++i) {
+    if (!PumpEvents() || engine->IsQuitRequested()) break;
+    if (isPaused) {
+      // Minimised: nothing to show, so wait for the window to come back instead of spinning.
+      SDL_WaitEventTimeout(nullptr, 100);
+      last = SDL_GetPerformanceCounter();
+      --i;
+      continue;
+    }
+    Uint64 now = SDL_GetPerformanceCounter();
+    float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
+    last = now;
+    engine->Frame(dt);
+    render->device()->Present();
+    if (!sdlDevice->isVsynced() && Time::targetFrameRate > 0) {
+      double target = 1.0 / Time::targetFrameRate;
+      double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+      if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+    }
+  }
+}
+
+bool App::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        engine->Quit();
+        return false;
+      case SDL_APP_WILLENTERBACKGROUND:
+        SetPaused(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        SetPaused(false);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED: engine->SendApplicationFocus(true); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            Input::ReleaseAll();
+            engine->SendApplicationFocus(false);
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED: SetPaused(false); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateWindowScale(); break;
+          case SDL_WINDOWEVENT_CLOSE:
+            engine->Quit();
+            return false;
+          default: break;
+        }
+        break;
+      default:
+        Input::HandleSdlEvent(e);
+        break;
+    }
+  }
+  return true;
+}
+
+void App::SetPaused(bool paused) {
+  if (paused == isPaused) return;
+  isPaused = paused;
+  engine->SendApplicationPause(paused);
+}
+
+bool App::Finish() {
+  bool ok = true;
+  if (!opt.screenshot.empty()) {
+    // A presented window frame cannot be read back, so the final state is drawn once more:
+    // drawing changes nothing, so this is the frame that was shown.
+    render->Render();
+    ok = render->SaveScreenshot(opt.screenshot);
+    if (ok) Log::Info("screenshot written to " + opt.screenshot);
+  }
+  engine->SendApplicationQuit();
+  return ok;
+}
+
+}  // namespace qm

@@ -1,0 +1,140 @@
+#include "engine/render/MetaballRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/render/MarchingSquares.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/Stroke.h"
+
+namespace qm {
+
+QM_ENUM(DropSource, Manual, Children)
+QM_FIELDS_DERIVED(MetaballRenderer, Renderer, source, dropRadius, blobScale, resolution, fillColor, outlineColor,
+                  outlineWidth)
+
+namespace {
+// Each drop adds (1 - d²/R²)² within R. A lone drop then crosses kIso at
+// d = R·sqrt(1 - sqrt(kIso)), so R is the visual radius divided by that factor.
+const float kRadiusFactor = std::sqrt(1.0f - std::sqrt(MetaballRenderer::kIso));
+// A runaway drop must not make the grid huge: past this many samples the cells grow instead.
+constexpr int kMaxSamples = 400 * 400;
+}  // namespace
+
+void MetaballRenderer::SetDrops(std::span<const Vec2> positions, float radius) {
+  drops.assign(positions.begin(), positions.end());
+  dropRadius = radius;
+  dirty = true;
+}
+
+float MetaballRenderer::InfluenceRadius() const { return std::max(dropRadius * blobScale, 1e-4f) / kRadiusFactor; }
+
+void MetaballRenderer::LateUpdate() {
+  if (source != DropSource::Children) return;
+  drops.clear();
+  for (int i = 0; i < transform->childCount(); ++i) {
+    Transform* t = transform->GetChild(i);
+    if (t->gameObject->activeSelf()) drops.push_back(Vec2(t->position()));
+  }
+  dirty = true;
+}
+
+void MetaballRenderer::Splat() {
+  float R = InfluenceRadius();
+  float cell = std::max(dropRadius * blobScale, 1e-4f) / std::max(resolution, 0.25f);
+  Vec2 lo = drops[0], hi = drops[0];
+  for (Vec2 p : drops) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  // One spare sample past the influence on every side keeps the border below the level.
+  lo -= Vec2(R + cell, R + cell);
+  hi += Vec2(R + cell, R + cell);
+  auto samples = [&](float c) {
+    return std::pair{static_cast<int>(std::ceil((hi.x - lo.x) / c)) + 1, static_cast<int>(std::ceil((hi.y - lo.y) / c)) + 1};
+  };
+  auto [nx, ny] = samples(cell);
+  while (static_cast<long long>(nx) * ny > kMaxSamples) {
+    cell *= 1.25f;
+    std::tie(nx, ny) = samples(cell);
+  }
+  grid.Reset(nx, ny, cell, lo);
+
+  float invR2 = 1.0f / (R * R);
+  float invCell = 1.0f / cell;
+  for (Vec2 p : drops) {
+    float fx = (p.x - lo.x) * invCell, fy = (p.y - lo.y) * invCell;
+    float rc = R * invCell;
+    int i0 = std::max(0, static_cast<int>(std::ceil(fx - rc))), i1 = std::min(nx - 1, static_cast<int>(std::floor(fx + rc)));
+    int j0 = std::max(0, static_cast<int>(std::ceil(fy - rc))), j1 = std::min(ny - 1, static_cast<int>(std::floor(fy + rc)));
+    for (int j = j0; j <= j1; ++j) {
+      float dy = (static_cast<float>(j) - fy) * cell;
+      float dy2 = dy * dy * invR2;
+      if (dy2 >= 1) continue;
+      float* row = &grid.values[static_cast<size_t>(j) * static_cast<size_t>(nx)];
+      for (int i = i0; i <= i1; ++i) {
+        float dx = (static_cast<float>(i) - fx) * cell;
+        float q = 1.0f - dx * dx * invR2 - dy2;
+        if (q > 0) row[i] += q * q;
+      }
+    }
+  }
+}
+
+void MetaballRenderer::BuildSurface() {
+  if (!dirty) return;
+  dirty = false;
+  fillVerts.clear();
+  fillIdx.clear();
+  loops.clear();
+  if (drops.empty()) {
+    grid.Reset(0, 0, 1, {});
+    return;
+  }
+  Splat();
+  MarchingSquares::Fill(grid, kIso, fillVerts, fillIdx);
+  if (outlineWidth > 0 && outlineColor.a > 0) MarchingSquares::Contours(grid, kIso, loops);
+}
+
+float MetaballRenderer::FieldAt(Vec2 world) const {
+  float R = InfluenceRadius(), sum = 0;
+  for (Vec2 p : drops) {
+    float q = 1.0f - (world - p).SqrMagnitude() / (R * R);
+    if (q > 0) sum += q * q;
+  }
+  return sum;
+}
+
+bool MetaballRenderer::GetBounds(WorldBounds& out) const {
+  if (drops.empty()) return false;
+  float R = InfluenceRadius();
+  out = {drops[0], drops[0]};
+  for (Vec2 p : drops) {
+    out.min = {std::min(out.min.x, p.x), std::min(out.min.y, p.y)};
+    out.max = {std::max(out.max.x, p.x), std::max(out.max.y, p.y)};
+  }
+  out.min -= Vec2(R, R);
+  out.max += Vec2(R, R);
+  return true;
+}
+
+void MetaballRenderer::Draw(RenderContext& ctx) {
+  BuildSurface();
+  if (fillIdx.empty()) return;
+  uint8_t rgba[4];
+  ToRgba8(fillColor, rgba);
+  ctx.Begin(nullptr, static_cast<int>(fillVerts.size()));
+  int base = -1;
+  for (size_t k = 0; k < fillVerts.size(); ++k) {
+    int idx = ctx.Vertex(fillVerts[k], rgba);
+    if (base < 0) base = idx;
+  }
+  for (size_t k = 0; k + 2 < fillIdx.size(); k += 3)
+    ctx.Triangle(base + fillIdx[k], base + fillIdx[k + 1], base + fillIdx[k + 2]);
+  for (const auto& loop : loops) Stroke::Draw(ctx, loop.data(), static_cast<int>(loop.size()), true, outlineWidth, outlineColor);
+}
+
+}  // namespace qm
