@@ -19,7 +19,8 @@
 namespace qm {
 
 namespace {
-const char* kDefaultScene = "scenes/sample.json";
+// Until the game scene exists, the game opens on the physics and liquid sandbox.
+const char* kDefaultScene = "scenes/sandbox.json";
 constexpr int kWidth = 540, kHeight = 960;
 constexpr int kHeadlessFrames = 600;
 constexpr float kHeadlessDelta = 1.0f / 60.0f;

@@ -79,7 +79,22 @@ Engine* Engine::Current() { return current; }
 void Engine::AddSystem(std::unique_ptr<EngineSystem> s, std::type_index type) {
   systemsByType[type] = s.get();
   systems.push_back(std::move(s));
+  // A system made during a system callback (the first collider of a scene, say) joins the
+  // running pass at the end; the order is restored before the next pass.
+  if (systemPasses == 0) SortSystems();
+  else systemsNeedSorting = true;
+}
+
+void Engine::SortSystems() {
   std::stable_sort(systems.begin(), systems.end(), [](auto& a, auto& b) { return a->order() < b->order(); });
+  systemsNeedSorting = false;
+}
+
+template <class F> void Engine::ForEachSystem(F&& f) {
+  if (systemsNeedSorting && systemPasses == 0) SortSystems();
+  ++systemPasses;
+  for (size_t i = 0; i < systems.size(); ++i) f(*systems[i]);
+  --systemPasses;
 }
 
 // ---- frame -------------------------------------------------------------------------------
@@ -95,7 +110,7 @@ void Engine::Frame(float realDelta) {
   gameTime += dt;
   Time::time = static_cast<float>(gameTime);
 
-  for (auto& s : systems) s->OnInput();
+  ForEachSystem([](EngineSystem& s) { s.OnInput(); });
 
   const double step = Time::fixedDeltaTime;
   while (fixedTimeD + step <= gameTime + 1e-9) {
@@ -107,7 +122,7 @@ void Engine::Frame(float realDelta) {
     Time::time = Time::fixedTime;
     FlushStarts();
     ForEachBehaviour([](Component* c) { c->FixedUpdate(); });
-    for (auto& s : systems) s->OnPhysicsStep(Time::fixedDeltaTime);
+    ForEachSystem([](EngineSystem& s) { s.OnPhysicsStep(Time::fixedDeltaTime); });
     ResumeRoutines(Phase::Fixed);
     Time::inFixedTimeStep = false;
     Time::deltaTime = dt;
@@ -119,14 +134,14 @@ void Engine::Frame(float realDelta) {
   ResumeRoutines(Phase::Update);
   RunInvokes();
   ForEachBehaviour([](Component* c) { c->LateUpdate(); });
-  for (auto& s : systems) s->OnRender();
+  ForEachSystem([](EngineSystem& s) { s.OnRender(); });
   ++endPhases;
   ResumeRoutines(Phase::EndOfFrame);
   RunDestroys();
 
   if (hasPendingScene) {
     hasPendingScene = false;
-    for (auto& s : systems) s->OnSceneUnloading();
+    ForEachSystem([](EngineSystem& s) { s.OnSceneUnloading(); });
     UnloadScene(*active);
     active = std::make_unique<Scene>(pendingSceneName);
     auto build = std::move(pendingSceneBuild);

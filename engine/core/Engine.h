@@ -97,6 +97,8 @@ class Engine {
   enum class Phase { Fixed, Update, EndOfFrame };
 
   void AddSystem(std::unique_ptr<EngineSystem> s, std::type_index type);
+  void SortSystems();
+  template <class F> void ForEachSystem(F&& f);
   void FlushStarts();
   template <class F> void ForEachBehaviour(F&& f);
   void CompactBehaviours();
@@ -123,6 +125,8 @@ class Engine {
   std::vector<DelayedDestroy> delayedDestroys;
   std::vector<std::unique_ptr<EngineSystem>> systems;
   std::unordered_map<std::type_index, EngineSystem*> systemsByType;
+  int systemPasses = 0;  // > 0 while system callbacks run
+  bool systemsNeedSorting = false;
   std::string pendingSceneName;
   std::function<void()> pendingSceneBuild;
   bool hasPendingScene = false;

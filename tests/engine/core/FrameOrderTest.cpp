@@ -100,3 +100,29 @@ TEST(FrameOrder, TimeScaleZeroFreezesFixedStepsAndGameTime) {
   EXPECT_NE(std::find(journal.begin(), journal.end(), "32:Update"), journal.end());
   EXPECT_GT(Time::unscaledTime, 0.5f);
 }
+
+namespace {
+class LateSystem : public EngineSystem {
+ public:
+  int order() const override { return -5; }
+  void OnRender() override { Note("late render"); }
+};
+// Makes another system from inside its own callback, as the first collider of a scene does.
+class SpawningSystem : public EngineSystem {
+ public:
+  void OnInput() override { Engine::Current()->GetSystem<LateSystem>(); }
+  void OnRender() override { Note("spawner render"); }
+};
+}  // namespace
+
+TEST(FrameOrder, ASystemMadeDuringASystemCallbackJoinsSafely) {
+  journal.clear();
+  Engine engine;
+  engine.GetSystem<SpawningSystem>();
+  engine.RunFrames(2);  // the sanitizer build catches a loop over a reallocated list
+  std::vector<std::string> renders;
+  for (auto& line : journal)
+    if (line.find("render") != std::string::npos) renders.push_back(line);
+  EXPECT_EQ(renders, (std::vector<std::string>{"1:late render", "1:spawner render", "2:late render", "2:spawner render"}))
+      << "from the next pass on, systems run in their order";
+}
