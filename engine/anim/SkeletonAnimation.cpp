@@ -4,13 +4,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/AssetCheck.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Sprite.h"
 
 namespace qm {
 
-QM_FIELDS_DERIVED(SkeletonAnimation, Renderer, skeletonData, initialSkinName, animationName, loop, timeScale, color)
+QM_FIELDS_DERIVED(SkeletonAnimation, Renderer, skeletonData, initialSkinName, animationName, loop, queuedAnimations,
+                  timeScale, color)
 
 namespace {
 const bool registered = [] {
@@ -19,6 +21,12 @@ const bool registered = [] {
     auto d = SkeletonData::LoadFile(path, errors);
     for (auto& e : errors) Log::Error(e);
     return d;
+  });
+  // levelcheck reads every skeleton file as the game would.
+  AssetCheck::Register("skeletons", [](const std::string& path) {
+    std::vector<std::string> errors;
+    SkeletonData::LoadFile(path, errors);
+    return errors;
   });
   return true;
 }();
@@ -35,6 +43,7 @@ void SkeletonAnimation::Awake() {
   if (!initialSkinName.empty() && !skel->SetSkin(initialSkinName))
     Log::Warn("'" + gameObject->name + "': skeleton has no skin '" + initialSkinName + "'");
   if (!animationName.empty()) animState->SetAnimation(0, animationName, loop);
+  for (const std::string& next : queuedAnimations) animState->AddAnimation(0, next, true, 0);
   Refresh();
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
@@ -20,6 +21,9 @@ class SkeletonAnimation : public Renderer {
   std::string initialSkinName;
   std::string animationName;  // played looping (or not, per `loop`) when it wakes
   bool loop = true;
+  // Queued after animationName when it wakes, each looping, each starting when the one
+  // before it ends.
+  std::vector<std::string> queuedAnimations;
   float timeScale = 1;
   Color color;
 

@@ -76,6 +76,7 @@ void RenderSystem::Render() {
     stats.triangles += ctx.triangles;
   }
   dev->SetViewport({0, 0, outW, outH});
+  if (overlay) overlay(*dev);
 }
 
 std::shared_ptr<Texture> RenderSystem::Capture() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "engine/core/EngineSystem.h"
@@ -32,8 +33,13 @@ class RenderSystem final : public EngineSystem {
   };
   const Stats& lastFrame() const { return stats; }
 
+  // Drawn over the whole output after every camera, each time a frame is drawn (the UI
+  // canvas); null for none.
+  void SetOverlay(std::function<void(RenderDevice&)> draw) { overlay = std::move(draw); }
+
  private:
   std::unique_ptr<RenderDevice> dev;
+  std::function<void(RenderDevice&)> overlay;
   Stats stats;
 };
 
