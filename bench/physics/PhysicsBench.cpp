@@ -1,8 +1,10 @@
 // A settling pile of liquid-sized drops: the same scene stepped through the bridge and in
-// bare Box2D, so the cost the bridge adds shows as a ratio per pile size.
+// bare Box2D, so the cost the bridge adds shows as a ratio per pile size. The summary takes
+// each side's fastest run: the machine is shared, and other work only ever adds time.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -16,6 +18,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/CollisionHooks.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -44,30 +47,41 @@ std::vector<std::pair<float, float>> DropPositions(int n) {
   return out;
 }
 
-enum class Side { Raw, Bridge, BridgeListening };
+enum class Side { Raw, Bridge, Listening, ListeningUndeclared };
 
-// Mean seconds per step, by side and drop count.
+// Seconds per step of the fastest run, by side and drop count.
 std::map<std::pair<Side, int>, double>& Results() {
   static std::map<std::pair<Side, int>, double> r;
   return r;
 }
 
-void Record(benchmark::State& state, Side side, double seconds, int64_t steps) {
+void Record(benchmark::State& state, Side side, double seconds, int64_t steps, double best) {
   state.counters["us/step"] = benchmark::Counter(seconds * 1e6 / static_cast<double>(steps));
-  Results()[{side, static_cast<int>(state.range(0))}] = seconds / static_cast<double>(steps);
+  state.counters["best us/step"] = benchmark::Counter(best * 1e6);
+  auto [it, fresh] = Results().try_emplace({side, static_cast<int>(state.range(0))}, best);
+  if (!fresh && best < it->second) it->second = best;
 }
 
 // What a liquid drop's own handler costs the dispatch: every contact of the pile is tracked
-// and its callbacks delivered.
+// and its enters delivered. Declared, as the game's drops are, so its stays are skipped.
 class DropHandler final : public qm::Component {
  public:
   int enters = 0;
-  void OnCollisionEnter2D(const qm::Collision2D& c) override { enters += c.contactCount; }
+  void OnCollisionEnter2D(const qm::Collision2D& c) override { enters += c.contactCount(); }
+};
+QM_COLLISION_HOOKS(DropHandler)
+
+// The same handler left undeclared: every touching contact also gets a stay each step.
+class UndeclaredDropHandler final : public qm::Component {
+ public:
+  int enters = 0;
+  void OnCollisionEnter2D(const qm::Collision2D& c) override { enters += c.contactCount(); }
 };
 
-void RunBridge(benchmark::State& state, bool listening) {
+template <class Handler>
+void RunBridge(benchmark::State& state, Side side) {
   int n = static_cast<int>(state.range(0));
-  double total = 0;
+  double total = 0, best = 1e9;
   int64_t steps = 0;
   for (auto _ : state) {
     auto engine = std::make_unique<qm::Engine>();
@@ -81,7 +95,7 @@ void RunBridge(benchmark::State& state, bool listening) {
       g->transform->localPosition = {x, y, 0};
       g->AddComponent<qm::Rigidbody2D>();
       g->AddComponent<qm::CircleCollider2D>()->radius = DropRadius;
-      if (listening) g->AddComponent<DropHandler>();
+      if (side != Side::Bridge) g->AddComponent<Handler>();
     }
     qm::PhysicsWorld& world = qm::PhysicsWorld::Get();
     world.OnPhysicsStep(StepSeconds);  // release: the first step builds what was configured
@@ -91,18 +105,22 @@ void RunBridge(benchmark::State& state, bool listening) {
     double s = std::chrono::duration<double>(t1 - t0).count();
     state.SetIterationTime(s);
     total += s;
+    best = std::min(best, s / TimedSteps);
     steps += TimedSteps;
     benchmark::DoNotOptimize(world.trackedContactCount());
   }
-  Record(state, listening ? Side::BridgeListening : Side::Bridge, total, steps);
+  Record(state, side, total, steps, best);
 }
 
-void BM_Bridge(benchmark::State& state) { RunBridge(state, false); }
-void BM_BridgeListening(benchmark::State& state) { RunBridge(state, true); }
+void BM_Bridge(benchmark::State& state) { RunBridge<DropHandler>(state, Side::Bridge); }
+void BM_BridgeListening(benchmark::State& state) { RunBridge<DropHandler>(state, Side::Listening); }
+void BM_BridgeListeningUndeclared(benchmark::State& state) {
+  RunBridge<UndeclaredDropHandler>(state, Side::ListeningUndeclared);
+}
 
 void BM_RawBox2D(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
-  double total = 0;
+  double total = 0, best = 1e9;
   int64_t steps = 0;
   for (auto _ : state) {
     b2World world(b2Vec2(0, -9.81f));
@@ -136,10 +154,11 @@ void BM_RawBox2D(benchmark::State& state) {
     double s = std::chrono::duration<double>(t1 - t0).count();
     state.SetIterationTime(s);
     total += s;
+    best = std::min(best, s / TimedSteps);
     steps += TimedSteps;
     benchmark::DoNotOptimize(world.GetContactCount());
   }
-  Record(state, Side::Raw, total, steps);
+  Record(state, Side::Raw, total, steps, best);
 }
 
 constexpr int Sizes[] = {150, 300, 600, 1200};
@@ -147,27 +166,34 @@ constexpr int Sizes[] = {150, 300, 600, 1200};
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Each size runs raw then bridge back to back, so both sides of a ratio see the same load.
+  // Each size runs raw then the bridge sides back to back, so the sides of a ratio see the
+  // same load.
   for (int n : Sizes) {
-    benchmark::RegisterBenchmark("RawBox2D", BM_RawBox2D)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-    benchmark::RegisterBenchmark("Bridge", BM_Bridge)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-    benchmark::RegisterBenchmark("BridgeListening", BM_BridgeListening)
-        ->Arg(n)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(1.0);
+    using Run = void (*)(benchmark::State&);
+    const std::pair<const char*, Run> runs[] = {{"RawBox2D", BM_RawBox2D},
+                                                {"Bridge", BM_Bridge},
+                                                {"BridgeListening", BM_BridgeListening},
+                                                {"BridgeListeningUndeclared", BM_BridgeListeningUndeclared}};
+    // The largest pile takes seconds per run; a few runs give its fastest some meaning.
+    double minTime = n >= 1200 ? 8.0 : 1.0;
+    for (auto [name, fn] : runs)
+      benchmark::RegisterBenchmark(name, fn)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(minTime);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("\n%8s %12s %12s %8s %12s %8s\n", "drops", "raw us", "bridge us", "ratio", "listening us", "ratio");
+  std::printf("\nus per step, fastest run of each side\n%6s %9s %9s %6s %9s %6s %11s %6s\n", "drops", "raw", "bridge",
+              "ratio", "listening", "ratio", "undeclared", "ratio");
   for (int n : Sizes) {
     auto& r = Results();
-    if (!r.count({Side::Raw, n}) || !r.count({Side::Bridge, n}) || !r.count({Side::BridgeListening, n})) continue;
-    double raw = r[{Side::Raw, n}], bridge = r[{Side::Bridge, n}], listening = r[{Side::BridgeListening, n}];
-    std::printf("%8d %12.1f %12.1f %8.3f %12.1f %8.3f\n", n, raw * 1e6, bridge * 1e6, bridge / raw, listening * 1e6,
-                listening / raw);
+    auto us = [&](Side s) { return r.count({s, n}) ? r[{s, n}] * 1e6 : 0.0; };
+    double raw = us(Side::Raw);
+    if (raw <= 0) continue;
+    std::printf("%6d %9.1f", n, raw);
+    for (Side s : {Side::Bridge, Side::Listening, Side::ListeningUndeclared})
+      std::printf(" %*.1f %6.3f", s == Side::ListeningUndeclared ? 11 : 9, us(s), us(s) / raw);
+    std::printf("\n");
   }
   return 0;
 }

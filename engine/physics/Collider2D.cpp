@@ -62,7 +62,7 @@ void Collider2D::OnEnable() {
     // Kept while the object was inactive; the body comes back where the transform is now.
     if (ownBody) {
       Vec3 p = transform->position();
-      ownBody->SetTransform({p.x, p.y}, transform->rotation() * Mathf::Deg2Rad);
+      world->Teleport(ownBody, {p.x, p.y}, transform->rotation() * Mathf::Deg2Rad);
       syncedPosition = p;
       syncedRotation = transform->rotation();
       ownBody->SetEnabled(true);
@@ -111,7 +111,7 @@ void Collider2D::Rebuild() {
     syncedPosition = p;
     syncedRotation = transform->rotation();
   }
-  listenKnown = false;
+  hearingStep = -1;  // the body, and so who hears, may have changed
   appliedToBody = ComputeToBody();
   appliedOffset = offset;
   appliedTrigger = isTrigger;
@@ -214,7 +214,7 @@ void Collider2D::SyncBeforeStep() {
     Vec3 p = transform->position();
     float r = transform->rotation();
     if (p.x != syncedPosition.x || p.y != syncedPosition.y || r != syncedRotation)
-      ownBody->SetTransform({p.x, p.y}, r * Mathf::Deg2Rad);
+      world->Teleport(ownBody, {p.x, p.y}, r * Mathf::Deg2Rad);
     syncedPosition = p;
     syncedRotation = r;
   }

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -90,12 +92,14 @@ class Collider2D : public Component {
   float syncedRotation = 0;
   // Bookkeeping of the contact layer.
   int pendingEventRefs = 0;
-  // Whether anything but physics components could hear this collider's contacts, as last
-  // worked out for these component counts.
-  bool listens = false;
-  bool listenKnown = false;
-  size_t listenOwnCount = 0, listenBodyCount = 0;
-  const GameObject* listenBody = nullptr;
+  // Who could hear this collider's contacts: the types of the components on its object and
+  // on its body's object, as last seen (checked at most once a step), whether any of them is
+  // not a physics component, and which stays they handle (CollisionHooks bits).
+  std::vector<const std::type_info*> hearingTypes;
+  const GameObject* hearingBody = nullptr;
+  int64_t hearingStep = -1;
+  bool isHeard = false;
+  uint8_t heardStays = 0;
   int ignoredPairCount = 0;
 };
 

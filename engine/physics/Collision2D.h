@@ -1,9 +1,13 @@
 #pragma once
+#include <cstdint>
+#include <span>
+
 #include "engine/core/Math.h"
 
 namespace qm {
 
 class Collider2D;
+class ContactEvents;
 class GameObject;
 class Rigidbody2D;
 class Transform;
@@ -20,8 +24,11 @@ struct ContactPoint2D {
 
 // What a collision callback receives. `collider`, `rigidbody`, `gameObject` and `transform`
 // are the other side's; `otherCollider` and `otherRigidbody` are the receiver's own.
-// Only valid during the callback.
-struct Collision2D {
+// Only valid during the callback. The points are worked out when a callback first asks for
+// them: a resting pile hears a stay for every contact each step, and most handlers never
+// look. A copy carries the points themselves, so it may be kept (its pointers may not).
+class Collision2D {
+ public:
   static constexpr int MaxContacts = 2;
 
   Collider2D* collider = nullptr;
@@ -32,20 +39,32 @@ struct Collision2D {
   Transform* transform = nullptr;
   // The other body's velocity minus the receiver's; on enter, as they were when they met.
   Vec2 relativeVelocity{};
-  int contactCount = 0;
-  ContactPoint2D contacts[MaxContacts];
 
+  Collision2D() = default;
+  Collision2D(const Collision2D& other);
+  Collision2D& operator=(const Collision2D& other);
+
+  int contactCount() const;
+  std::span<const ContactPoint2D> contacts() const;
   // Point i, or an all-zero point when there is no such point.
-  const ContactPoint2D& GetContact(int i) const {
-    static const ContactPoint2D none{};
-    return i >= 0 && i < contactCount ? contacts[i] : none;
-  }
+  const ContactPoint2D& GetContact(int i) const;
   // The largest normal impulse over the contact points (0 without points).
-  float MaxNormalImpulse() const {
-    float m = 0;
-    for (int i = 0; i < contactCount; ++i) m = contacts[i].normalImpulse > m ? contacts[i].normalImpulse : m;
-    return m;
+  float MaxNormalImpulse() const;
+
+ private:
+  friend class ContactEvents;
+
+  void Resolve() const {
+    if (source) ResolveFromSource();
   }
+  void ResolveFromSource() const;
+
+  // Until the points are read: the contact they come from and whose side this view is.
+  mutable ContactEvents* source = nullptr;
+  uint32_t record = 0;
+  bool isReceiverA = false;
+  mutable int count = 0;
+  mutable ContactPoint2D points[MaxContacts];
 };
 
 }  // namespace qm

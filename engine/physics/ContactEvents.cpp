@@ -1,5 +1,7 @@
 #include "engine/physics/ContactEvents.h"
 
+#include <typeinfo>
+
 #include <box2d/b2_body.h>
 #include <box2d/b2_collision.h>
 #include <box2d/b2_contact.h>
@@ -8,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/CollisionHooks.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -21,36 +24,64 @@ Vec2 VelocityOf(const Collider2D* c) {
   const Rigidbody2D* rb = c->attachedRigidbody();
   return rb ? rb->velocity() : Vec2{};
 }
+uint8_t StayHook(bool sensor) { return sensor ? CollisionHooks::TriggerStay : CollisionHooks::CollisionStay; }
 bool Gone(const GameObject* g) { return g->IsDestroyPending() || !g->activeInHierarchy(); }
 // The objects that hear about a collider's contacts: its own, then the one holding its body.
 GameObject* BodyObject(const Collider2D* c) {
   const Rigidbody2D* rb = c->attachedRigidbody();
   return rb && rb->gameObject != c->gameObject ? rb->gameObject : nullptr;
 }
-bool HasNonPhysics(const GameObject* g) {
-  for (const auto& owned : g->Components()) {
-    const Component* c = owned.get();
-    if (c == c->transform || dynamic_cast<const Collider2D*>(c) || dynamic_cast<const Rigidbody2D*>(c) ||
-        dynamic_cast<const Joint2D*>(c))
-      continue;
-    return true;  // enabled or not: it may be switched on while the contact lasts
+bool IsPhysics(const Component* c) {
+  return c == c->transform || dynamic_cast<const Collider2D*>(c) || dynamic_cast<const Rigidbody2D*>(c) ||
+         dynamic_cast<const Joint2D*>(c);
+}
+// Whether the objects still hold components of the types last seen, in the same order.
+bool SameTypes(const std::vector<const std::type_info*>& seen, const GameObject* own, const GameObject* body) {
+  size_t k = 0;
+  for (const GameObject* g : {own, body}) {
+    if (!g) continue;
+    for (const auto& owned : g->Components())
+      if (k >= seen.size() || seen[k++] != &typeid(*owned)) return false;
   }
-  return false;
+  return k == seen.size();
 }
 }  // namespace
 
-bool ContactEvents::Listens(Collider2D* c) {
+// Asked for every tracked contact each step: only the first ask of a step looks at the objects.
+inline void ContactEvents::Hear(Collider2D* c) {
+  if (c->hearingStep != step) WorkOutHearing(c);
+}
+
+inline bool ContactEvents::Heard(Collider2D* c) {
+  Hear(c);
+  return c->isHeard;
+}
+
+inline uint8_t ContactEvents::HeardStays(Collider2D* c) {
+  if (!c) return 0;
+  Hear(c);
+  return c->heardStays;
+}
+
+void ContactEvents::WorkOutHearing(Collider2D* c) {
+  c->hearingStep = step;
   const GameObject* own = c->gameObject;
   const GameObject* body = BodyObject(c);
-  size_t ownCount = own->Components().size(), bodyCount = body ? body->Components().size() : 0;
-  if (c->listenKnown && ownCount == c->listenOwnCount && bodyCount == c->listenBodyCount && body == c->listenBody)
-    return c->listens;
-  c->listens = HasNonPhysics(own) || (body && HasNonPhysics(body));
-  c->listenKnown = true;
-  c->listenOwnCount = ownCount;
-  c->listenBodyCount = bodyCount;
-  c->listenBody = body;
-  return c->listens;
+  if (body == c->hearingBody && SameTypes(c->hearingTypes, own, body)) return;
+  c->hearingBody = body;
+  c->hearingTypes.clear();
+  c->isHeard = false;
+  c->heardStays = 0;
+  for (const GameObject* g : {own, body}) {
+    if (!g) continue;
+    for (const auto& owned : g->Components()) {
+      const Component* comp = owned.get();
+      c->hearingTypes.push_back(&typeid(*comp));
+      if (IsPhysics(comp)) continue;
+      c->isHeard = true;  // enabled or not: it may be switched on while the contact lasts
+      c->heardStays |= CollisionHooks::StaysOf(typeid(*comp));
+    }
+  }
 }
 
 // ---- during the step -----------------------------------------------------------------------
@@ -67,7 +98,7 @@ void ContactEvents::BeginContact(b2Contact* contact) {
   Collider2D* a = ColliderOf(fa);
   Collider2D* b = ColliderOf(fb);
   // Pairs nobody could hear (a pile of bare drops) are not tracked at all.
-  if (!a || !b || (!Listens(a) && !Listens(b))) return;
+  if (!a || !b || (!Heard(a) && !Heard(b))) return;
   uint32_t i = NewRecord();
   Record& r = records[i];
   r.contact = contact;
@@ -77,17 +108,8 @@ void ContactEvents::BeginContact(b2Contact* contact) {
   r.sensor = fa->IsSensor() || fb->IsSensor();
   // Still the velocities from before the solver separates them.
   r.relativeVelocity = V2(fb->GetBody()->GetLinearVelocity() - fa->GetBody()->GetLinearVelocity());
-  r.pointCount = 0;
-  if (!r.sensor) {
-    b2WorldManifold wm;
-    contact->GetWorldManifold(&wm);
-    r.pointCount = contact->GetManifold()->pointCount;
-    r.normal = V2(wm.normal);
-    for (int k = 0; k < r.pointCount; ++k) {
-      r.points[k] = V2(wm.points[k]);
-      r.separations[k] = wm.separations[k];
-    }
-  }
+  // Kept in case the contact ends within this step, before anyone could ask.
+  if (!r.sensor) CapturePoints(r);
   index.Insert(contact, i);
   Reference(a, 1);
   Reference(b, 1);
@@ -98,6 +120,8 @@ void ContactEvents::EndContact(b2Contact* contact) {
   if (i == PointerIndex::None) return;
   index.Erase(contact);
   Record& r = records[i];
+  // A callback removed a fixture: views not read yet still get the points of this dispatch.
+  if (dispatching) FixPoints(r);
   r.contact = nullptr;
   if (r.state == State::Began)
     r.endedBeforeDelivery = true;
@@ -179,7 +203,9 @@ void ContactEvents::Dispatch() {
         }
         break;
       case State::Touching: {
-        // Resting pairs that Box2D has put to sleep stay quiet.
+        // Stays that nothing on either side handles are not delivered, and resting pairs that
+        // Box2D has put to sleep stay quiet.
+        if (!(HeardStays(r.a) & StayHook(r.sensor)) && !(HeardStays(r.b) & StayHook(r.sensor))) break;
         const b2Contact* c = r.contact;
         if (c->GetFixtureA()->GetBody()->IsAwake() || c->GetFixtureB()->GetBody()->IsAwake())
           pending.push_back({Kind::Stay, i, r.a, r.b, r.sensor});
@@ -218,7 +244,8 @@ bool Wants(const Collider2D* self) {
 }
 }  // namespace
 
-void ContactEvents::Fill(const Record& r, bool forA, Kind kind, const Manifold& m, Collision2D& out) const {
+void ContactEvents::Fill(uint32_t record, bool forA, Kind kind, Collision2D& out) {
+  const Record& r = records[record];
   Collider2D* self = forA ? r.a : r.b;
   Collider2D* other = forA ? r.b : r.a;
   out.collider = other;
@@ -229,68 +256,80 @@ void ContactEvents::Fill(const Record& r, bool forA, Kind kind, const Manifold& 
   out.transform = other->transform;
   out.relativeVelocity = kind == Kind::Enter ? (forA ? r.relativeVelocity : -r.relativeVelocity)
                                              : VelocityOf(other) - VelocityOf(self);
-  out.contactCount = 0;
-  if (kind == Kind::Exit) return;
-  // Box2D's normal points from a to b; the receiver wants it pointing at itself.
-  Vec2 normal = forA ? -m.normal : m.normal;
-  bool fresh = r.impulseStep == step;
-  out.contactCount = m.count;
-  for (int k = 0; k < m.count; ++k) {
-    ContactPoint2D& p = out.contacts[k];
-    p.point = m.points[k];
-    p.normal = normal;
-    p.separation = m.separations[k];
-    p.normalImpulse = fresh ? r.normalImpulse[k] : 0;
-    p.tangentImpulse = fresh ? r.tangentImpulse[k] : 0;
+  out.isReceiverA = forA;
+  out.record = record;
+  out.count = 0;
+  // An exit has no points; the others read theirs from the contact when first asked.
+  out.source = kind == Kind::Exit ? nullptr : this;
+}
+
+void ContactEvents::CapturePoints(Record& r) {
+  b2WorldManifold wm;
+  r.contact->GetWorldManifold(&wm);
+  r.pointCount = r.contact->GetManifold()->pointCount;
+  r.normal = V2(wm.normal);
+  for (int k = 0; k < r.pointCount; ++k) {
+    r.points[k] = V2(wm.points[k]);
+    r.separations[k] = wm.separations[k];
   }
 }
 
-ContactEvents::Manifold ContactEvents::ManifoldOf(const Record& r) {
-  Manifold m;
-  if (!r.contact) {
-    // Ended within the step it began: what it looked like when they met.
-    m.count = r.pointCount;
-    m.normal = r.normal;
-    for (int k = 0; k < m.count; ++k) {
-      m.points[k] = r.points[k];
-      m.separations[k] = r.separations[k];
-    }
-    return m;
+void ContactEvents::FixPoints(Record& r) {
+  // Without a contact the points are those kept when it ended (or began, within one step).
+  if (r.pointsStep == step || !r.contact || r.sensor) return;
+  CapturePoints(r);
+  r.pointsStep = step;
+}
+
+void ContactEvents::Settle() {
+  if (dispatching && delivering != PointerIndex::None) FixPoints(records[delivering]);
+}
+
+void ContactEvents::ReadPoints(const Collision2D& view) {
+  Record& r = records[view.record];
+  FixPoints(r);
+  // Box2D's normal points from a to b; the receiver wants it pointing at itself.
+  Vec2 normal = view.isReceiverA ? -r.normal : r.normal;
+  bool fresh = r.impulseStep == step;
+  view.count = r.pointCount;
+  for (int k = 0; k < r.pointCount; ++k) {
+    ContactPoint2D& p = view.points[k];
+    p.point = r.points[k];
+    p.normal = normal;
+    p.separation = r.separations[k];
+    p.normalImpulse = fresh ? r.normalImpulse[k] : 0;
+    p.tangentImpulse = fresh ? r.tangentImpulse[k] : 0;
   }
-  b2WorldManifold wm;
-  r.contact->GetWorldManifold(&wm);
-  m.count = r.contact->GetManifold()->pointCount;
-  m.normal = V2(wm.normal);
-  for (int k = 0; k < m.count; ++k) {
-    m.points[k] = V2(wm.points[k]);
-    m.separations[k] = wm.separations[k];
-  }
-  return m;
 }
 
 void ContactEvents::Deliver(Pending& p) {
   if (!p.a || !p.b) return;
   if (p.kind == Kind::Stay && !records[p.record].contact) return;  // ended by an earlier callback
   bool wantA = Wants(p.a), wantB = Wants(p.b);
+  if (p.kind == Kind::Stay) {
+    wantA = wantA && (HeardStays(p.a) & StayHook(p.sensor));
+    wantB = wantB && (HeardStays(p.b) & StayHook(p.sensor));
+  }
   if (!wantA && !wantB) return;
+  // Both views before any callback runs, so neither sees what the other side did; their
+  // points are fixed before anything can move a body or end the contact (Settle, EndContact).
   Collision2D viewA, viewB;
   if (!p.sensor) {
-    // Both views before any callback runs, so neither sees what the other side did.
-    const Record& r = records[p.record];
-    Manifold m = p.kind == Kind::Exit ? Manifold{} : ManifoldOf(r);
-    if (wantA) Fill(r, true, p.kind, m, viewA);
-    if (wantB) Fill(r, false, p.kind, m, viewB);
+    if (wantA) Fill(p.record, true, p.kind, viewA);
+    if (wantB) Fill(p.record, false, p.kind, viewB);
   }
+  delivering = p.record;
   for (int side = 0; side < 2; ++side) {
     bool toA = side == 0;
     if (!(toA ? wantA : wantB)) continue;
     Collider2D* self = toA ? p.a : p.b;
-    if (!self) return;
+    if (!self) break;
     GameObject* own = self->gameObject;
     GameObject* body = BodyObject(self);
     if (!DeliverTo(p, toA, own, toA ? &viewA : &viewB)) continue;
     if (body) DeliverTo(p, toA, body, toA ? &viewA : &viewB);
   }
+  delivering = PointerIndex::None;
 }
 
 bool ContactEvents::DeliverTo(Pending& p, bool toA, GameObject* target, const Collision2D* collision) {

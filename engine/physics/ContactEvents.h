@@ -29,6 +29,11 @@ class ContactEvents final : public b2ContactListener, public b2ContactFilter {
 
   void BeginStep() { ++step; }
   void Dispatch();
+  // A body is about to move under the callbacks: the delivery in progress keeps the points
+  // it had when its callbacks began.
+  void Settle();
+  // Fills a view's points on its first read.
+  void ReadPoints(const Collision2D& view);
   // The collider's memory is going away: no event may name it any more.
   void Forget(Collider2D* c);
   // Contacts under way between pairs someone listens to.
@@ -45,17 +50,13 @@ class ContactEvents final : public b2ContactListener, public b2ContactFilter {
     bool sensor = false;
     bool endedBeforeDelivery = false;
     int64_t impulseStep = -1;
+    int64_t pointsStep = -1;  // the step whose dispatch the points below were worked out for
     float normalImpulse[Collision2D::MaxContacts] = {};
     float tangentImpulse[Collision2D::MaxContacts] = {};
     Vec2 relativeVelocity{};  // b's minus a's, when they met
-    // The manifold when they met, for contacts that end within the step they began.
+    // World points of the contact: as worked out for the current dispatch, or, for a contact
+    // that ended within the step it began, as they were when they met.
     int pointCount = 0;
-    Vec2 normal{};
-    Vec2 points[Collision2D::MaxContacts];
-    float separations[Collision2D::MaxContacts] = {};
-  };
-  struct Manifold {
-    int count = 0;
     Vec2 normal{};
     Vec2 points[Collision2D::MaxContacts];
     float separations[Collision2D::MaxContacts] = {};
@@ -71,12 +72,16 @@ class ContactEvents final : public b2ContactListener, public b2ContactFilter {
   uint32_t NewRecord();
   void FreeRecord(uint32_t i);
   void Reference(Collider2D* c, int delta);
-  void Fill(const Record& r, bool forA, Kind kind, const Manifold& m, Collision2D& out) const;
-  static Manifold ManifoldOf(const Record& r);
+  void Fill(uint32_t record, bool forA, Kind kind, Collision2D& out);
+  static void CapturePoints(Record& r);
+  void FixPoints(Record& r);
   void Deliver(Pending& p);
   bool DeliverTo(Pending& p, bool toA, GameObject* target, const Collision2D* collision);
   static bool Receives(Component* c);
-  static bool Listens(Collider2D* c);
+  void Hear(Collider2D* c);
+  void WorkOutHearing(Collider2D* c);
+  bool Heard(Collider2D* c);
+  uint8_t HeardStays(Collider2D* c);
 
   PhysicsWorld& world;
   std::vector<Record> records;
@@ -86,6 +91,7 @@ class ContactEvents final : public b2ContactListener, public b2ContactFilter {
   std::vector<uint32_t> finished;
   int64_t step = 0;
   bool dispatching = false;
+  uint32_t delivering = PointerIndex::None;  // the record whose callbacks are running
 };
 
 }  // namespace qm

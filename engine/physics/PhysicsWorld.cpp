@@ -117,6 +117,11 @@ void PhysicsWorld::RefilterAll() {
     for (b2Fixture* f : c->fixtureList) f->Refilter();
 }
 
+void PhysicsWorld::Teleport(b2Body* body, const b2Vec2& position, float radians) {
+  events.Settle();
+  body->SetTransform(position, radians);
+}
+
 void PhysicsWorld::ForgetCollider(Collider2D* c) {
   if (c->isNew) std::erase(newColliders, c);
   c->isNew = false;

@@ -65,6 +65,9 @@ class PhysicsWorld final : public EngineSystem, private b2DestructionListener {
   template <class T> static void Register(std::vector<T*>& list, T* item, int& slot);
   template <class T> static void Unregister(std::vector<T*>& list, T* item, int& slot);
   void ForgetCollider(Collider2D* c);
+  // Every move of a Box2D body goes through here, so callbacks running at the time keep the
+  // contact points they were given.
+  void Teleport(b2Body* body, const b2Vec2& position, float radians);
   void RefilterAll();
   void SayGoodbye(b2Joint* joint) override;
   void SayGoodbye(b2Fixture* fixture) override;

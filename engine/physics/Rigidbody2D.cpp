@@ -62,7 +62,7 @@ void Rigidbody2D::ApplyAuthored() {
     if (on) {
       // Back where the transform now is; velocity is kept.
       Vec3 p = transform->position();
-      b2body->SetTransform(B2(p), transform->rotation() * Mathf::Deg2Rad);
+      world->Teleport(b2body, B2(p), transform->rotation() * Mathf::Deg2Rad);
       syncedPosition = p;
       syncedRotation = transform->rotation();
     }
@@ -136,7 +136,7 @@ void Rigidbody2D::PushPose() {
   Vec3 p = transform->position();
   float r = transform->rotation();
   if (p.x != syncedPosition.x || p.y != syncedPosition.y || r != syncedRotation) {
-    b2body->SetTransform(B2(p), r * Mathf::Deg2Rad);
+    world->Teleport(b2body, B2(p), r * Mathf::Deg2Rad);
     if (b2body->GetType() != b2_staticBody) b2body->SetAwake(true);
   }
   syncedPosition = p;
@@ -212,14 +212,14 @@ void Rigidbody2D::SetPosition(Vec2 p) {
   Vec3 cur = transform->position();
   transform->SetPosition({p.x, p.y, cur.z});
   if (!b2body) return;
-  b2body->SetTransform(B2(p), b2body->GetAngle());
+  world->Teleport(b2body, B2(p), b2body->GetAngle());
   syncedPosition = transform->position();
 }
 
 void Rigidbody2D::SetRotation(float degrees) {
   transform->SetRotation(degrees);
   if (!b2body) return;
-  b2body->SetTransform(b2body->GetPosition(), degrees * Mathf::Deg2Rad);
+  world->Teleport(b2body, b2body->GetPosition(), degrees * Mathf::Deg2Rad);
   syncedRotation = transform->rotation();
 }
 

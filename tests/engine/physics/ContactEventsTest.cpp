@@ -22,7 +22,7 @@ TEST_F(ContactEventsTest, DroppedBoxReportsOneEnterWithImpulseAndContactBelow) {
   EXPECT_EQ(c.otherCollider, box->GetComponent<BoxCollider2D>());
   EXPECT_EQ(c.rigidbody, nullptr);
   EXPECT_EQ(c.otherRigidbody, box->GetComponent<Rigidbody2D>());
-  ASSERT_GE(c.contactCount, 1);
+  ASSERT_GE(c.contactCount(), 1);
   EXPECT_GT(c.MaxNormalImpulse(), 0.0f);
   EXPECT_LT(c.GetContact(0).point.y, box->transform->position().y - 0.4f);
   EXPECT_NEAR(c.GetContact(0).normal.y, 1.0f, 1e-3f);  // from the ground towards the box
