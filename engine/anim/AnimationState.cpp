@@ -9,11 +9,11 @@ namespace qm {
 namespace {
 const std::string kNone;
 
-float Shape(Curve c, float alpha) {
+float Shape(KeyCurve c, float alpha) {
   switch (c) {
-    case Curve::Stepped: return 0;
-    case Curve::Ease: return alpha * alpha * (3 - 2 * alpha);
-    case Curve::Linear: break;
+    case KeyCurve::Stepped: return 0;
+    case KeyCurve::Ease: return alpha * alpha * (3 - 2 * alpha);
+    case KeyCurve::Linear: break;
   }
   return alpha;
 }

@@ -62,14 +62,14 @@ class Reader {
     out = obj[key].get<std::string>();
     return true;
   }
-  Curve ReadCurve(const Json& k, const std::string& path) {
-    if (!k.contains("curve")) return Curve::Linear;
+  KeyCurve ReadCurve(const Json& k, const std::string& path) {
+    if (!k.contains("curve")) return KeyCurve::Linear;
     std::string c = k["curve"].is_string() ? k["curve"].get<std::string>() : "";
-    if (c == "linear") return Curve::Linear;
-    if (c == "stepped") return Curve::Stepped;
-    if (c == "ease") return Curve::Ease;
+    if (c == "linear") return KeyCurve::Linear;
+    if (c == "stepped") return KeyCurve::Stepped;
+    if (c == "ease") return KeyCurve::Ease;
     ctx.Error(path + "/curve", "expected \"linear\", \"stepped\" or \"ease\", got " + LoadContext::Describe(k["curve"]));
-    return Curve::Linear;
+    return KeyCurve::Linear;
   }
   bool Keys(const Json& arr, const std::string& path) {
     if (arr.is_array()) return true;
@@ -196,7 +196,7 @@ void ParseBoneTimeline(const Json& t, BoneTimeline& bt, const std::string& p, Re
       float time = 0;
       r.Number(key, "time", time, ip, true);
       duration = std::max(duration, time);
-      Curve c = r.ReadCurve(key, ip);
+      KeyCurve c = r.ReadCurve(key, ip);
       if (k.key() == "rotate") {
         float a = 0;
         r.Number(key, "angle", a, ip, true);

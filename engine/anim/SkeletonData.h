@@ -37,12 +37,12 @@ struct SkinData {
   std::map<int, std::map<std::string, AttachmentData>> attachments;
 };
 
-enum class Curve { Linear, Stepped, Ease };
+enum class KeyCurve { Linear, Stepped, Ease };
 
-struct FloatKey { float time; float value; Curve curve = Curve::Linear; };
-struct Vec2Key { float time; Vec2 value; Curve curve = Curve::Linear; };
+struct FloatKey { float time; float value; KeyCurve curve = KeyCurve::Linear; };
+struct Vec2Key { float time; Vec2 value; KeyCurve curve = KeyCurve::Linear; };
 struct AttachmentKey { float time; std::string name; };
-struct ColorKey { float time; Color value; Curve curve = Curve::Linear; };
+struct ColorKey { float time; Color value; KeyCurve curve = KeyCurve::Linear; };
 
 struct BoneTimeline {
   int bone = 0;
