@@ -12,6 +12,8 @@ cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 if [ -x build/tools/levelcheck ]; then
   build/tools/levelcheck "$root/assets"
+  # Every shipped round's recorded solution must win and each losing move must lose.
+  build/tools/levelcheck --replay-solutions "$root/assets"
 fi
 
 tools/setup.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BENCH=OFF

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,12 +16,13 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/render/Window.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace qm {
 
 namespace {
-// Until the game scene exists, the game opens on the physics and liquid sandbox.
-const char* kDefaultScene = "scenes/sandbox.json";
+// The game itself; the physics and liquid sandbox stays reachable with --scene scenes/sandbox.json.
+const char* kDefaultScene = "scenes/game.json";
 constexpr int kWidth = 540, kHeight = 960;
 constexpr int kHeadlessFrames = 600;
 constexpr float kHeadlessDelta = 1.0f / 60.0f;
@@ -89,6 +91,7 @@ bool App::LoadContent() {
 int App::Run() {
   engine = std::make_unique<Engine>();
   Random::InitState(opt.seed);
+  if (opt.dataDir) KeyValueStore::SetDefault(KeyValueStore::ResolveDataDir(opt.dataDir) + "/" + KeyValueStore::FileName);
   engine->GetSystem<InputSystem>();
   render = &engine->GetSystem<RenderSystem>();
 
@@ -97,6 +100,10 @@ int App::Run() {
     auto device = SdlRenderDevice::Offscreen(kWidth, kHeight);
     if (!device) return 1;
     render->SetDevice(std::move(device));
+  }
+  if (!opt.replay.empty()) {
+    bool ok = RunReplay(windowed);
+    return Finish() && ok ? 0 : 1;
   }
   if (!LoadContent()) return 1;
   if (windowed) RunWindowed(opt.frames);
@@ -137,6 +144,41 @@ void App::RunWindowed(int frames) {
       if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
     }
   }
+}
+
+// A replay always runs fixed 1/60 s frames so that it plays exactly as in the checker; in a
+// window each frame is also shown, at the speed it would be played.
+bool App::RunReplay(bool windowed) {
+  if (!replayRunner) {
+    Log::Error("--replay " + opt.replay + ": no replay player is registered");
+    return false;
+  }
+  auto afterFrame = [&](int roundFrame) {
+    // --frames cuts the replay short, counted from the round's set-up: a look at the round
+    // part of the way through.
+    if (opt.frames >= 0 && roundFrame >= opt.frames) return false;
+    if (!windowed) {
+      render->device()->Present();
+      return true;
+    }
+    Uint64 start = SDL_GetPerformanceCounter();
+    if (!PumpEvents() || engine->IsQuitRequested()) return false;
+    render->device()->Present();
+    PaceFrame(start);
+    return true;
+  };
+  std::string report;
+  bool ok = replayRunner(opt.replay, *engine, afterFrame, report);
+  std::printf("%s\n", report.c_str());
+  std::fflush(stdout);
+  return ok;
+}
+
+void App::PaceFrame(unsigned long long start) {
+  auto* sdlDevice = static_cast<SdlRenderDevice*>(render->device());
+  if (sdlDevice->isVsynced()) return;
+  double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+  if (spent < kHeadlessDelta) SDL_Delay(static_cast<Uint32>((kHeadlessDelta - spent) * 1000.0));
 }
 
 bool App::PumpEvents() {

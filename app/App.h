@@ -21,6 +21,13 @@ class App {
   // Starts a level from "Mode/N"; the game sets it. Fills `errors` and returns false when the
   // level cannot be started.
   static inline std::function<bool(const std::string& level, std::vector<std::string>& errors)> levelLoader;
+  // Plays a recorded replay (--replay FILE) on the engine; `afterFrame` shows each frame (its
+  // argument: frames since the round was set up, -1 while the level loads) and returns false
+  // to stop. Writes one line about the outcome into `report`;
+  // true when the replay reached the outcome it expects. The game sets it.
+  static inline std::function<bool(const std::string& file, Engine& engine, const std::function<bool(int)>& afterFrame,
+                                   std::string& report)>
+      replayRunner;
 
   explicit App(AppOptions options);
   ~App();
@@ -34,6 +41,10 @@ class App {
   bool LoadContent();
   void RunHeadless(int frames);
   void RunWindowed(int frames);
+  // The --replay run; false when the replay missed its outcome or could not be played.
+  bool RunReplay(bool windowed);
+  // Waits out the rest of a 1/60 s frame begun at `start` where the window has no vsync.
+  void PaceFrame(unsigned long long start);
   // False when the window asked to close.
   bool PumpEvents();
   void UpdateWindowScale();

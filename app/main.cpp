@@ -4,6 +4,8 @@
 
 #include "app/App.h"
 #include "app/AppOptions.h"
+#include "game/replay/LevelStarter.h"
+#include "game/replay/SolutionPlayer.h"
 
 using namespace qm;
 
@@ -19,5 +21,9 @@ int main(int argc, char** argv) {
     std::fputs(AppOptions::Usage(), stdout);
     return 0;
   }
+  App::levelLoader = [](const std::string& level, std::vector<std::string>& errors) {
+    return quill::LevelStarter::Launch(level, -1, errors) != nullptr;
+  };
+  App::replayRunner = &quill::SolutionPlayer::RunCommand;
   return App(opt).Run();
 }

@@ -3,13 +3,36 @@
 
 #include "engine/core/Log.h"
 #include "tools/levelcheck/LevelCheck.h"
+#include "tools/levelcheck/SolutionReplays.h"
 
 // levelcheck [ASSETS_DIR]: loads every data file as the game does; exits 1 if any is wrong.
+// levelcheck --replay-solutions [ASSETS_DIR]: plays every recorded solution and losing move;
+// exits 1 if any misses its outcome.
 int main(int argc, char** argv) {
-  std::string root = argc > 1 ? argv[1] : QM_ASSETS_DIR;
-  // Load errors are reported below, once each; the loaders' own log lines would repeat them.
+  bool isReplay = false;
+  std::string root = QM_ASSETS_DIR;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--replay-solutions")
+      isReplay = true;
+    else if (a.rfind("--", 0) == 0) {
+      std::fprintf(stderr, "levelcheck: unknown option '%s'\nusage: levelcheck [--replay-solutions] [ASSETS_DIR]\n", a.c_str());
+      return 2;
+    } else
+      root = a;
+  }
+  // Problems are reported below, once each; the loaders' and the game's own log lines would
+  // repeat them.
   qm::Log::SetMinimumLevel(qm::Log::Level::Error);
   qm::Log::SetSink([](qm::Log::Level, const std::string&) {});
+  if (isReplay) {
+    qm::SolutionReplays::Summary s = qm::SolutionReplays::Run(root, [](const std::string& line) {
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    });
+    std::printf("%d passed, %d failed\n", s.passed, s.failed);
+    return s.failed == 0 ? 0 : 1;
+  }
   qm::LevelCheck::Report r = qm::LevelCheck::Run(root);
   qm::Log::SetSink(nullptr);
   for (auto& w : r.warnings) std::printf("warning: %s\n", w.c_str());

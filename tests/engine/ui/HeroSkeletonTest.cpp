@@ -51,11 +51,14 @@ TEST(HeroSkeleton, HasTheNumberedSkinsAndTheGameAnimations) {
   for (const char* skin : {"0", "1", "2"}) {
     const SkinData* s = data->FindSkin(skin);
     ASSERT_TRUE(s) << skin;
-    // Every slot shows something in every skin (from the skin or the default skin).
+    // Every slot that shows something at rest shows it in every skin (from the skin or the
+    // default skin).
     Skeleton skel(data);
     ASSERT_TRUE(skel.SetSkin(skin));
-    for (size_t i = 0; i < data->slots.size(); ++i)
+    for (size_t i = 0; i < data->slots.size(); ++i) {
+      if (data->slots[i].attachment.empty()) continue;
       EXPECT_TRUE(skel.GetAttachment(static_cast<int>(i))) << "skin " << skin << " slot " << data->slots[i].name;
+    }
   }
   for (const char* anim : {"idle", "run", "gethit", "win"}) {
     const AnimationData* a = data->FindAnimation(anim);

@@ -53,8 +53,11 @@ TEST(LevelCheck, ReportsEachBadFileByNameAndField) {
   assets.Write("prefabs/broken.json", R"({"name":)");
   assets.Write("scenes/main.json", R"({"scene":"Main","roots":[{"name":"A","components":[{"type":"Ghost"}]}]})");
   assets.Write("sounds/notes.json", R"({})");
+  // The game's own folder checks want a catalogue; an empty one asks for no level.
+  assets.Write("data/catalogue.json",
+               R"({"missionRounds": [], "levelCounts": {"Block": 0, "Pipe": 0, "Tower": 0, "Goblin": 0, "Sword": 0, "IQ": 0}})");
   LevelCheck::Report r = LevelCheck::Run(assets.Root());
-  EXPECT_EQ(r.filesChecked, 5);
+  EXPECT_EQ(r.filesChecked, 6);
   EXPECT_EQ(r.errors.size(), 3u);
   EXPECT_TRUE(AnyContains(r.errors, "levels/Block/Level 2.json", "/components/0/speed"));
   EXPECT_TRUE(AnyContains(r.errors, "prefabs/broken.json", "not valid JSON"));

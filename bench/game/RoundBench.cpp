@@ -1,0 +1,96 @@
+// bench_round [ASSETS_DIR]: plays every shipped round's recorded solution through the game,
+// headless, and times each frame from the round's set-up to its verdict: physics, contacts,
+// the game's logic and the liquid surfaces (drawn to a null device, so the metaball field and
+// its contour are built but no pixels are filled). Prints each round's median and worst
+// frame, then the heaviest round's.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/reflect/Assets.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "game/replay/SolutionCheck.h"
+#include "game/replay/SolutionPlayer.h"
+
+namespace {
+
+struct Timing {
+  std::string round;
+  std::vector<double> frames;  // milliseconds
+  double Median() const {
+    std::vector<double> s = frames;
+    std::sort(s.begin(), s.end());
+    return s.empty() ? 0 : s[s.size() / 2];
+  }
+  double Worst() const { return frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end()); }
+  double Mean() const {
+    double t = 0;
+    for (double f : frames) t += f;
+    return frames.empty() ? 0 : t / static_cast<double>(frames.size());
+  }
+};
+
+Timing Play(const quill::Solution& s, const quill::Solution::Replay& replay) {
+  Timing t;
+  t.round = s.level + " round " + std::to_string(s.round);
+  quill::SolutionPlayer::ThrowawayStore store;
+  qm::Engine engine;
+  qm::Random::InitState(1);
+  auto& render = engine.GetSystem<qm::RenderSystem>();
+  auto device = std::make_unique<qm::NullRenderDevice>(540, 960);
+  qm::NullRenderDevice* null = device.get();
+  render.SetDevice(std::move(device));
+  quill::SolutionPlayer player(engine, s, replay);
+  std::vector<std::string> errors;
+  if (!player.Start(errors)) {
+    std::fprintf(stderr, "%s: %s\n", t.round.c_str(), errors.empty() ? "cannot start" : errors[0].c_str());
+    return t;
+  }
+  for (;;) {
+    const bool isRound = player.isRoundStarted();
+    auto start = std::chrono::steady_clock::now();
+    const bool more = player.Step();
+    auto end = std::chrono::steady_clock::now();
+    null->Reset();
+    if (isRound) t.frames.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    if (!more) break;
+  }
+  return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string root = argc > 1 ? argv[1] : QM_ASSETS_DIR;
+  qm::Log::SetMinimumLevel(qm::Log::Level::Error);
+  qm::Log::SetSink([](qm::Log::Level, const std::string&) {});
+  qm::Assets::SetRoot(root);
+  std::vector<Timing> all;
+  for (const std::string& rel : quill::SolutionCheck::ListFiles(root)) {
+    std::vector<std::string> errors;
+    auto s = quill::Solution::Read(qm::Assets::FullPath(rel), errors);
+    if (!s) continue;
+    for (const auto& replay : s->replays)
+      if (replay.expect == quill::Solution::Verdict::Win) {
+        all.push_back(Play(*s, replay));
+        break;
+      }
+  }
+  if (all.empty()) {
+    std::printf("no shipped round with a winning solution under %s\n", root.c_str());
+    return 1;
+  }
+  std::printf("%-22s %7s %9s %9s %9s\n", "round", "frames", "mean ms", "median ms", "worst ms");
+  for (const Timing& t : all)
+    std::printf("%-22s %7zu %9.3f %9.3f %9.3f\n", t.round.c_str(), t.frames.size(), t.Mean(), t.Median(), t.Worst());
+  const Timing& heaviest = *std::max_element(all.begin(), all.end(), [](const Timing& a, const Timing& b) { return a.Mean() < b.Mean(); });
+  std::printf("heaviest round: %s, %zu frames: median %.3f ms, worst %.3f ms\n", heaviest.round.c_str(), heaviest.frames.size(),
+              heaviest.Median(), heaviest.Worst());
+  return 0;
+}

@@ -1,0 +1,59 @@
+#include "game/flow/GameLoader.h"
+
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/core/Log.h"
+#include "engine/i18n/Localization.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/reflect/SceneLoadOperation.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace quill {
+QM_FIELDS(GameLoader, text, loadingBar, anim, sceneToLoad, loadingKey)
+
+namespace {
+const char* const kDots[] = {"", ".", "..", "...", "..", "."};
+constexpr float kDotTime = 0.15f;
+constexpr float kBeforeLoad = 0.1f;
+constexpr float kLoadedShare = 0.9f;
+constexpr float kFullBarTime = 0.3f;
+}  // namespace
+
+void GameLoader::Start() {
+  StartCoroutine(DoLabel());
+  StartCoroutine(DoLoad());
+  if (qm::SkeletonAnimation* logo = anim.get(); logo && logo->state()) {
+    logo->state()->SetAnimation(0, "logo", false);
+    logo->state()->AddAnimation(0, "logo_idle", true, 0);
+  }
+}
+
+qm::Routine GameLoader::DoLabel() {
+  const std::string word = qm::Localization::Default().Get(loadingKey);
+  while (enabled()) {
+    for (const char* dots : kDots) {
+      if (qm::Text* label = text.get()) label->SetText(word + dots);
+      co_await qm::WaitForSeconds(kDotTime);
+    }
+  }
+}
+
+qm::Routine GameLoader::DoLoad() {
+  co_await qm::WaitForSeconds(kBeforeLoad);
+  loading = qm::SceneLoadOperation::Start(sceneToLoad);
+  loading->allowSceneActivation = false;
+  if (qm::Image* bar = loadingBar.get()) bar->fillAmount = 0;
+  while (loading->progress() < kLoadedShare) {
+    if (loading->isFailed()) {
+      qm::Log::Error("loading: the game scene " + sceneToLoad + " could not be loaded");
+      co_return;
+    }
+    if (qm::Image* bar = loadingBar.get()) bar->fillAmount = loading->progress();
+    co_await qm::NextFrame();
+  }
+  if (qm::Image* bar = loadingBar.get()) bar->fillAmount = 1;
+  co_await qm::WaitForSeconds(kFullBarTime);
+  loading->allowSceneActivation = true;
+}
+
+}  // namespace quill

@@ -1,0 +1,77 @@
+#include "game/flow/LevelMap.h"
+
+#include "engine/core/Log.h"
+#include "engine/reflect/Instantiate.h"
+#include "engine/reflect/Reflect.h"
+#include "game/actors/Hero.h"
+#include "game/fx/SoundManager.h"
+
+namespace quill {
+QM_FIELDS(LevelMap, mission, missionLevel, tempMap, dynamicObj, next, isEnd, isInstantWin, bgSprite, ambienceClip)
+
+void LevelMap::OnDrag(qm::Component*) {}
+void LevelMap::ShowHint() {}
+
+void LevelMap::Attach(qm::GameObject*) {
+  if (!tempMap) {
+    if (gameObject->childCount() == 0) {
+      qm::Log::Error("LevelMap " + gameObject->name + " has no layout to copy");
+      return;
+    }
+    tempMap = gameObject->GetChild(0);
+    tempMap->SetActive(false);
+  }
+  qm::GameObject* copy = qm::Instantiate(tempMap.get(), gameObject);
+  copy->name = "map" + std::to_string(t);
+  ++t;
+  copy->SetActive(true);
+  content = copy;
+  isAttached = true;
+}
+
+void LevelMap::Init() {
+  if (!isInit) isInit = true;
+}
+
+void LevelMap::Check() {}
+
+void LevelMap::Finish() {
+  if (!isFinished) isFinished = true;
+}
+
+void LevelMap::Lose() {
+  if (!isFinished) isFinished = true;
+}
+
+void LevelMap::SetUp(int newLevel) {
+  qm::Log::Info("SETUP " + gameObject->name);
+  level = newLevel;
+  Active();
+}
+
+void LevelMap::Show() { Active(); }
+
+void LevelMap::Active() { gameObject->SetActive(true); }
+
+void LevelMap::Deactive() {
+  qm::Log::Info("DEACTIVE LEVELMAP: " + gameObject->name);
+  gameObject->SetActive(false);
+}
+
+void LevelMap::DestroyCoin() {
+  if (canPlaySFX) {
+    if (SoundManager::Instance) SoundManager::Instance->PlaySFX(SoundManager::Instance->GetCoinDestroyClip(), 0.05f);
+    canPlaySFX = false;
+    Invoke(&LevelMap::ResetPlaySFX, 0.7f);
+  }
+  if (!isCoinDestroyed) {
+    ++totalDestroyedCoin;
+    if (totalDestroyedCoin >= 4) {
+      if (auto* h = dynamic_cast<Hero*>(hero.get())) h->SadFace();
+      Lose();
+      isCoinDestroyed = true;
+    }
+  }
+}
+
+}  // namespace quill

@@ -1,0 +1,77 @@
+#include "game/ui/ModeButton.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/Transform.h"
+#include "engine/i18n/Localization.h"
+#include "engine/reflect/Reflect.h"
+#include "game/flow/Controller.h"
+#include "game/flow/LevelManager.h"
+#include "game/progress/PrefInfo.h"
+#include "game/ui/FinishEndlessPanel.h"
+#include "game/ui/MessagePanel.h"
+#include "game/ui/ModeButtonManager.h"
+
+namespace quill {
+QM_FIELDS(ModeButton, mode, text, notiObj, iconSprites, disableSprites, panelLockSprite, panelUnlockSprite, img,
+          panelImg)
+QM_METHODS(ModeButton, OnSelected)
+
+std::string ModeButton::TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+void ModeButton::OnEnable() { Refresh(); }
+
+void ModeButton::Refresh() {
+  const size_t slot = static_cast<size_t>(std::max(0, mode - 1));
+  const int total = LevelManager::Instance ? LevelManager::Instance->GetTotalLevel(mode) : 0;
+  const int n = std::min(Controller::Instance ? Controller::Instance->GetMaxLevel(mode) : 0, total);
+  if (n > 0) {
+    if (img && slot < iconSprites.size()) img->SetSprite(iconSprites[slot].get());
+    canSelect = true;
+    if (panelImg) panelImg->SetSprite(panelUnlockSprite.get());
+    const int d = PrefInfo::GetTotalUnlockedLevel(mode) - 1;
+    if (text) text->text = TwoDigits(d) + "/" + TwoDigits(n);
+    if (notiObj) notiObj->SetActive(d < n);
+    return;
+  }
+  if (notiObj) notiObj->SetActive(false);
+  if (img && slot < disableSprites.size()) img->SetSprite(disableSprites[slot].get());
+  canSelect = false;
+  if (panelImg) panelImg->SetSprite(panelLockSprite.get());
+  if (!text) return;
+  if (total == 0) {
+    text->text = qm::Localization::Default().Get("/Common/ComingSoonText");
+  } else {
+    const int opensAt = Controller::Instance ? Controller::Instance->levelChallengeUnlock[slot][0] : 0;
+    text->text = "<sprite=4>" + qm::Localization::Default().Get("/Common/LvText") + std::to_string(opensAt);
+  }
+}
+
+void ModeButton::Update() {
+  if (!notiObj || !notiObj->activeSelf()) return;
+  const float s = 1 + 0.125f * std::sin(a);
+  notiObj->transform->localScale = {s, s, 1};
+  a += std::numbers::pi_v<float> / 20;
+}
+
+// Mode 1 lists its levels in the challenge-level panel; until that panel is in the game the
+// mode starts at its highest open level. The other modes have no levels of their own yet.
+void ModeButton::OnSelected() {
+  if (!canSelect) {
+    if (MessagePanel::Instance && Controller::Instance && mode >= 1 && mode <= 5) {
+      const int opensAt = Controller::Instance->levelChallengeUnlock[static_cast<size_t>(mode - 1)][0];
+      MessagePanel::Instance->SetUp(qm::Localization::Default().Format("/Common/ThisModeWillBeUnlockAtText", opensAt),
+                                    "MESSAGE", false);
+    }
+    return;
+  }
+  if (mode == 1) {
+    if (ModeButtonManager::Instance) ModeButtonManager::Instance->OnSelected(mode);
+    return;
+  }
+  if (FinishEndlessPanel::Instance) FinishEndlessPanel::Instance->SetUp("More levels are coming every week\nStay tuned");
+}
+
+}  // namespace quill
