@@ -419,7 +419,10 @@ void Hero::GoToChest(qm::Vec2 point) {
   followPoint = true;
 }
 
-bool Hero::IsStuck() const { return qm::Vec2::Distance(BodyPosition(), lastPos) < StuckDistance; }
+bool Hero::IsStuck() const {
+  if (qm::Time::fixedTime == lastPosFixedTime) return false;
+  return qm::Vec2::Distance(BodyPosition(), lastPos) < StuckDistance;
+}
 
 void Hero::Update() {
   if (totalCoin > WinCoins || isDead || !isActive || !rb) return;
@@ -616,6 +619,7 @@ void Hero::SamplePosition() {
     return;
   }
   lastPos = BodyPosition();
+  lastPosFixedTime = qm::Time::fixedTime;
   posTimer = 0.2f;
 }
 

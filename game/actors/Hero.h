@@ -65,6 +65,9 @@ class Hero : public Character {
   qm::Vec2 vel{};
   float deltaAngle = 0;
   qm::Vec3 lastPos{};
+  // Physics steps taken when lastPos was sampled: the body only moves on steps, and one frame in
+  // six has none, so "not moved since the sample" means stuck only once a step has run.
+  float lastPosFixedTime = -1;
   float idleTimer = 0.2f;
   qm::Vec2 headPos{0, 0.4f};
   float posTimer = 0.1f;

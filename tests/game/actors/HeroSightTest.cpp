@@ -104,3 +104,25 @@ TEST(HeroSight, ACageIsATargetOnlyOnceAKeyIsCollected) {
 }
 
 }  // namespace
+
+// The body moves only on physics steps and one headless frame in six has none; a hero running
+// on open ground must not take such a frame for being stuck and hop. The position is sampled
+// every twelve frames, always at the same place in that cycle, so every start phase is tried.
+TEST(HeroSight, ARunningHeroOnOpenGroundNeverHops) {
+  for (int phase = 0; phase < 6; ++phase) {
+    SCOPED_TRACE("start phase " + std::to_string(phase));
+    SightLevel level;
+    level.game.engine.RunFrames(phase);
+    level.Coin(4);
+    Hero* hero = level.Start();
+    level.game.engine.RunSeconds(1.2f);
+    ASSERT_TRUE(hero->foundGold);
+    const float ground = hero->GetRB()->position().y;
+    float highest = ground;
+    for (int i = 0; i < 120; ++i) {
+      level.game.engine.Frame(1.0f / 60);
+      highest = std::max(highest, hero->GetRB()->position().y);
+    }
+    EXPECT_LT(highest - ground, 0.2f) << "the hero left the ground while running";
+  }
+}
