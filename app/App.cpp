@@ -16,13 +16,16 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/render/Window.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/platform/services/Services.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace qm {
 
 namespace {
 // The game itself; the physics and liquid sandbox stays reachable with --scene scenes/sandbox.json.
-const char* kDefaultScene = "scenes/game.json";
+// The game starts on its loading scene, which brings up the game scene with a progress bar.
+const char* kDefaultScene = "scenes/loading.json";
 constexpr int kWidth = 540, kHeight = 960;
 constexpr int kHeadlessFrames = 600;
 constexpr float kHeadlessDelta = 1.0f / 60.0f;
@@ -96,6 +99,14 @@ int App::Run() {
   render = &engine->GetSystem<RenderSystem>();
 
   bool windowed = !opt.headless && OpenWindow();
+  if (windowed) {
+    // A played game talks to the desktop services and the sound card; headless runs keep the
+    // recording ones, so tests and replays never reach the network.
+    DesktopServiceSettings services;
+    services.dataDir = KeyValueStore::ResolveDataDir(opt.dataDir);
+    Services::InstallDesktop(services);
+    engine->GetSystem<AudioSystem>().OpenDevice();
+  }
   if (!windowed) {
     auto device = SdlRenderDevice::Offscreen(kWidth, kHeight);
     if (!device) return 1;
