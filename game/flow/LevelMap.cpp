@@ -4,6 +4,7 @@
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Reflect.h"
 #include "game/actors/Hero.h"
+#include "game/flow/GameController.h"
 #include "game/fx/SoundManager.h"
 
 namespace quill {
@@ -72,6 +73,17 @@ void LevelMap::DestroyCoin() {
       isCoinDestroyed = true;
     }
   }
+}
+
+qm::Routine LevelMap::DoEndLostLevel() {
+  co_await qm::WaitForSeconds(1.0f);
+  GameController* gc = GameController::Instance;
+  if (!gc) co_return;
+  if (gc->isInstantWin)
+    gc->FinishLevel();
+  else
+    gc->GameOver();
+  gc->isInstantWin = false;
 }
 
 }  // namespace quill

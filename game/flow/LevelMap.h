@@ -57,6 +57,11 @@ class LevelMap : public qm::Component {
   void ResetPlaySFX() { canPlaySFX = true; }
   void Active();
   void Deactive();
+
+ protected:
+  // A lost level's common ending: a life is already spent; after 1 s the game is over, unless
+  // a skip bought meanwhile turns it into a win.
+  qm::Routine DoEndLostLevel();
 };
 
 }  // namespace quill

@@ -191,18 +191,7 @@ void NormalLevelMap::Lose() {
   if (isFinished) return;
   isFinished = true;
   if (HeartManager::Instance) HeartManager::Instance->UseHeart();
-  StartCoroutine(DoMissionLose());
-}
-
-qm::Routine NormalLevelMap::DoMissionLose() {
-  co_await qm::WaitForSeconds(1.0f);
-  GameController* gc = GameController::Instance;
-  if (!gc) co_return;
-  if (gc->isInstantWin)
-    gc->FinishLevel();
-  else
-    gc->GameOver();
-  gc->isInstantWin = false;
+  StartCoroutine(DoEndLostLevel());
 }
 
 LevelMap* NormalLevelMap::GetRound(int index) const {

@@ -40,7 +40,6 @@ class NormalLevelMap : public LevelMap {
  private:
   qm::Routine DoNextRound();
   qm::Routine DoMissionWin();
-  qm::Routine DoMissionLose();
   void ClearSpawned();
   void MarkRoundWon();
   // The HUD, ambience, backdrop and analytics of the round that just became current.

@@ -135,18 +135,7 @@ void WaterLevelMap::Lose() {
   if (isFinished) return;
   isFinished = true;
   if (HeartManager* hearts = HeartManager::Instance) hearts->UseHeart();
-  StartCoroutine(DoLose());
-}
-
-qm::Routine WaterLevelMap::DoLose() {
-  co_await qm::WaitForSeconds(1.0f);
-  GameController* gc = GameController::Instance;
-  if (!gc) co_return;
-  if (gc->isInstantWin)
-    gc->FinishLevel();
-  else
-    gc->GameOver();
-  gc->isInstantWin = false;
+  StartCoroutine(DoEndLostLevel());
 }
 
 void WaterLevelMap::OnDrag(qm::Component*) {

@@ -50,7 +50,6 @@ class WaterLevelMap : public LevelMap {
   qm::Routine DoHint(qm::ObjectRef<qm::Component> target);
   qm::Routine DoWatchCheckPoints();
   qm::Routine DoWin();
-  qm::Routine DoLose();
   qm::Routine DoFreeze();
 
   qm::Coroutine hintRoutine;
