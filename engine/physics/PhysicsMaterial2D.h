@@ -14,6 +14,8 @@ struct PhysicsMaterial2D {
 
   // Null, with a log line naming the file, when it cannot be read.
   static std::shared_ptr<PhysicsMaterial2D> Load(const std::string& relativePath);
+  // Null, with `error` naming the file and the field, when the file is not a material.
+  static std::shared_ptr<PhysicsMaterial2D> Read(const std::string& relativePath, std::string& error);
 };
 
 }  // namespace qm

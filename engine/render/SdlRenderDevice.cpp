@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -20,6 +22,22 @@ namespace {
 constexpr uint64_t kTextureIdleFrames = 600;
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// The corner (0..2) where a triangle has one edge exactly upright and one exactly level on
+// screen while the texture runs along one of them, i.e. half of a rectangle showing its picture
+// turned by a quarter; -1 if there is none.
+int TurnedRightAngle(const RenderVertex* const p[3]) {
+  for (int k = 0; k < 3; ++k) {
+    const RenderVertex& r = *p[k];
+    const RenderVertex& a = *p[(k + 1) % 3];
+    const RenderVertex& b = *p[(k + 2) % 3];
+    const RenderVertex* upright = r.x == a.x && r.y == b.y ? &a : r.y == a.y && r.x == b.x ? &b : nullptr;
+    if (!upright) continue;
+    const RenderVertex& level = upright == &a ? b : a;
+    if (upright->u != r.u || level.v != r.v) return k;
+  }
+  return -1;
+}
 }  // namespace
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::ForWindow(SDL_Window* window, bool vsync) {
@@ -133,7 +151,48 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, const RenderVertex* 
   if (vertexCount <= 0) return;
   SDL_Texture* tex = nullptr;
   if (texture && !(tex = Upload(*texture))) return;
+  if (software && tex && UnpairQuarterTurns(vertices, vertexCount, indices, indexCount)) {
+    SDL_RenderGeometry(renderer, tex, reinterpret_cast<const SDL_Vertex*>(flat.data()), static_cast<int>(flat.size()),
+                       nullptr, 0);
+    return;
+  }
   SDL_RenderGeometry(renderer, tex, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices, indexCount);
+}
+
+// SDL's software renderer (2.26) draws two triangles that make an axis-aligned rectangle (split
+// from its top-left to its bottom-right corner) as a copy of the texture's rectangle into it,
+// which keeps mirroring but drops a quarter turn: a sprite at exactly ±90° filled its turned box
+// with the unturned picture, squashed. Moving the right-angle corner of each such triangle by the
+// smallest float step leaves no rectangle to find, so they go down the triangle path; the step is
+// far below what the rasteriser resolves. Each of those triangles gets corners of its own first:
+// moving a corner shared with the next quad of a strip could line that quad up again. False (draw
+// the batch as it is) when nothing is turned so.
+bool SdlRenderDevice::UnpairQuarterTurns(const RenderVertex* vertices, int vertexCount, const int* indices,
+                                         int indexCount) {
+  int count = indices ? indexCount : vertexCount;  // without indices the vertices go in threes
+  if (count % 3 != 0) return false;               // SDL refuses the batch itself
+  auto corner = [&](int k) -> const RenderVertex* {
+    int i = indices ? indices[k] : k;
+    return i >= 0 && i < vertexCount ? &vertices[i] : nullptr;
+  };
+  bool turned = false;
+  for (int t = 0; t + 2 < count; t += 3) {
+    const RenderVertex* p[3] = {corner(t), corner(t + 1), corner(t + 2)};
+    if (!p[0] || !p[1] || !p[2]) return false;  // SDL refuses the batch itself
+    turned = turned || TurnedRightAngle(p) >= 0;
+  }
+  if (!turned) return false;
+  flat.clear();
+  for (int t = 0; t + 2 < count; t += 3) {
+    const RenderVertex* p[3] = {corner(t), corner(t + 1), corner(t + 2)};
+    int k = TurnedRightAngle(p);
+    for (const RenderVertex* v : p) flat.push_back(*v);
+    if (k >= 0) {
+      float& x = flat[flat.size() - 3 + static_cast<size_t>(k)].x;
+      x = std::nextafter(x, std::numeric_limits<float>::infinity());
+    }
+  }
+  return true;
 }
 
 bool SdlRenderDevice::ReadPixels(Texture& out) {

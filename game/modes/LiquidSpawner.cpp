@@ -182,8 +182,13 @@ void LiquidSpawner::EmitNext() {
     const float spacing = dropRadius * 2.1f;
     const int columns = std::max(1, static_cast<int>(emitSize.x / spacing));
     const qm::Vec2 origin = centre - emitSize * 0.5f;
-    at = origin + qm::Vec2((static_cast<float>(slot % columns) + 0.5f) * spacing,
-                           (static_cast<float>(slot / columns) + 0.5f) * spacing);
+    // Every other row sits half a drop across and each drop a hair off its place: drops stacked
+    // in exact columns stand on each other like a solid when the floor under them goes.
+    const int row = slot / columns;
+    const float shift = row % 2 ? 0.5f : 0.0f;
+    at = origin + qm::Vec2((static_cast<float>(slot % columns) + 0.5f + shift) * spacing +
+                               qm::Random::Range(-0.02f, 0.02f) * spacing,
+                           (static_cast<float>(row) + 0.5f) * spacing);
   }
   part->isMagma = isMagma;
   drop->transform->SetPosition(qm::Vec3(at.x, at.y, transform->position().z));

@@ -8,7 +8,8 @@
 
 namespace qm {
 
-SolutionReplays::Summary SolutionReplays::Run(const std::string& root, const std::function<void(const std::string&)>& line) {
+SolutionReplays::Summary SolutionReplays::Run(const std::string& root, const std::function<void(const std::string&)>& line,
+                                              unsigned seed) {
   Summary sum;
   Assets::SetRoot(root);
   Prefab::ClearFileCache();
@@ -25,7 +26,7 @@ SolutionReplays::Summary SolutionReplays::Run(const std::string& root, const std
       continue;
     }
     for (const quill::Solution::Replay& replay : s->replays) {
-      quill::SolutionPlayer::Result r = quill::SolutionPlayer::PlayHeadless(*s, replay, Seed);
+      quill::SolutionPlayer::Result r = quill::SolutionPlayer::PlayHeadless(*s, replay, seed);
       const std::string what = quill::SolutionPlayer::Describe(*s, replay, r.verdict, r.seconds);
       if (!r.errors.empty())
         fail(what + ": " + r.errors.front());

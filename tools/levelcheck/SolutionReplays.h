@@ -14,7 +14,9 @@ class SolutionReplays {
     int failed = 0;
   };
   // `line` receives one line per replay ("PASS …" or "FAIL …").
-  static Summary Run(const std::string& assetsRoot, const std::function<void(const std::string&)>& line);
+  // `seed` is the generator's start; authors try others to see that a round does not win by luck.
+  static Summary Run(const std::string& assetsRoot, const std::function<void(const std::string&)>& line,
+                     unsigned seed = Seed);
   // The seed every replay starts from; the game's own default, so that `quillmoor --replay`
   // plays the same as the checker.
   static constexpr unsigned Seed = 1;

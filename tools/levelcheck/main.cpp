@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -7,16 +8,19 @@
 
 // levelcheck [ASSETS_DIR]: loads every data file as the game does; exits 1 if any is wrong.
 // levelcheck --replay-solutions [ASSETS_DIR]: plays every recorded solution and losing move;
-// exits 1 if any misses its outcome.
+// exits 1 if any misses its outcome. `--seed N` plays them from another seed than the game's.
 int main(int argc, char** argv) {
   bool isReplay = false;
+  unsigned seed = qm::SolutionReplays::Seed;
   std::string root = QM_ASSETS_DIR;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--replay-solutions")
       isReplay = true;
+    else if (a == "--seed" && i + 1 < argc)
+      seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     else if (a.rfind("--", 0) == 0) {
-      std::fprintf(stderr, "levelcheck: unknown option '%s'\nusage: levelcheck [--replay-solutions] [ASSETS_DIR]\n", a.c_str());
+      std::fprintf(stderr, "levelcheck: unknown option '%s'\nusage: levelcheck [--replay-solutions [--seed N]] [ASSETS_DIR]\n", a.c_str());
       return 2;
     } else
       root = a;
@@ -29,7 +33,7 @@ int main(int argc, char** argv) {
     qm::SolutionReplays::Summary s = qm::SolutionReplays::Run(root, [](const std::string& line) {
       std::printf("%s\n", line.c_str());
       std::fflush(stdout);
-    });
+    }, seed);
     std::printf("%d passed, %d failed\n", s.passed, s.failed);
     return s.failed == 0 ? 0 : 1;
   }

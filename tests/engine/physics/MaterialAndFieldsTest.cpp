@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/HingeJoint2D.h"
+#include "engine/reflect/AssetCheck.h"
 #include "engine/reflect/Assets.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -56,6 +57,16 @@ TEST_F(MaterialTest, UnreadableMaterialIsLoggedAndActsAsTheDefault) {
   LogCapture log;
   EXPECT_LT(ReboundHeight("materials/broken.json"), 0.3f);
   EXPECT_TRUE(log.Contains("materials/broken.json"));
+}
+
+TEST_F(MaterialTest, CheckerNamesTheFileAndTheBadField) {
+  const AssetCheck::Checker* check = AssetCheck::Find("physics");
+  ASSERT_NE(check, nullptr);
+  EXPECT_TRUE((*check)("materials/bouncy.json").empty());
+  std::vector<std::string> errors = (*check)("materials/broken.json");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("materials/broken.json: /friction: expected a number"), std::string::npos) << errors[0];
+  EXPECT_EQ((*check)("materials/missing.json").size(), 1u);
 }
 
 TEST(PhysicsFieldsTest, ComponentsRegisterTheirAuthoredFieldsWithTheirBases) {
