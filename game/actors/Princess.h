@@ -1,6 +1,12 @@
 #pragma once
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/actors/Character.h"
+
+namespace qm {
+// Only named here, as in the hero's header: the skeleton's header stays out of the actors'.
+class SkeletonAnimation;
+}
 
 namespace quill {
 
@@ -8,6 +14,11 @@ namespace quill {
 // already open and how to free it. Each kind brings its own rescue.
 class Princess : public Character {
  public:
+  // Authored.
+  qm::ObjectRef<qm::SkeletonAnimation> anim;
+  Clip hurtSFX;  // her cry, or the chest breaking
+  Clip joySFX;   // freed, or the chest opening
+
   bool isOpened = false;  // a chest or cage someone has already opened
 
   // Frees her (opens the chest or cage), unless she is dead.
