@@ -3,47 +3,20 @@
 #include <cmath>
 #include <set>
 
-#include "engine/anim/AnimationState.h"
-#include "engine/anim/Skeleton.h"
-#include "engine/anim/SkeletonData.h"
 #include "engine/reflect/Prefab.h"
+#include "tests/support/SkeletonLook.h"
 
 using namespace qm;
 
 namespace {
 
-std::shared_ptr<SkeletonData> LoadHero() {
-  std::vector<std::string> errors;
-  auto data = SkeletonData::LoadFile("skeletons/hero.json", errors);
-  for (auto& e : errors) ADD_FAILURE() << e;
-  return data;
-}
-
-// The pose of every bone (skeleton space) and every slot's attachment at a time of an animation.
-struct Pose {
-  std::vector<Affine2D> bones;
-  std::vector<std::string> attachments;
-};
+std::shared_ptr<SkeletonData> LoadHero() { return test::LoadShippedSkeleton("skeletons/hero.json"); }
+using Pose = test::SkeletonLook;
+// Looping, so a time past the end samples the next turn.
 Pose Sample(const std::shared_ptr<SkeletonData>& data, const std::string& anim, float time) {
-  Skeleton skel(data);
-  AnimationState state(data);
-  state.SetAnimation(0, anim, true);
-  state.Update(time);
-  state.Apply(skel);
-  skel.UpdateWorldTransform();
-  Pose p;
-  for (auto& b : skel.bones) p.bones.push_back(b.world);
-  for (auto& s : skel.slots) p.attachments.push_back(s.attachment);
-  return p;
+  return test::SampleLook(data, anim, time, true);
 }
-// How far apart two poses are: the largest move of any bone's origin or axis tip.
-float Distance(const Pose& a, const Pose& b) {
-  float d = 0;
-  for (size_t i = 0; i < a.bones.size(); ++i)
-    for (Vec3 probe : {Vec3{0, 0}, Vec3{0.2f, 0}, Vec3{0, 0.2f}})
-      d = std::max(d, Vec3::Distance(a.bones[i].Apply(probe), b.bones[i].Apply(probe)));
-  return d;
-}
+float Distance(const Pose& a, const Pose& b) { return test::BoneDistance(a, b); }
 
 TEST(HeroSkeleton, HasTheNumberedSkinsAndTheGameAnimations) {
   auto data = LoadHero();

@@ -5,10 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimationState.h"
-#include "engine/anim/Skeleton.h"
-#include "engine/anim/SkeletonData.h"
-#include "engine/reflect/Assets.h"
+#include "tests/support/SkeletonLook.h"
 
 using namespace qm;
 
@@ -29,42 +26,12 @@ std::vector<std::string> GameAnimations() {
   return names;
 }
 
-std::shared_ptr<SkeletonData> LoadHero() {
-  Assets::SetRoot(QM_ASSETS_DIR);
-  std::vector<std::string> errors;
-  auto data = SkeletonData::LoadFile("skeletons/hero.json", errors);
-  for (auto& e : errors) ADD_FAILURE() << e;
-  return data;
-}
-
-// What an animation shows at a moment: every bone's pose and every slot's picture and tint.
-struct Look {
-  std::vector<Affine2D> bones;
-  std::vector<std::string> attachments;
-  std::vector<Color> colors;
-};
+std::shared_ptr<SkeletonData> LoadHero() { return test::LoadShippedSkeleton("skeletons/hero.json"); }
+using Look = test::SkeletonLook;
 Look Sample(const std::shared_ptr<SkeletonData>& data, const std::string& anim, float time) {
-  Skeleton skel(data);
-  AnimationState state(data);
-  state.SetAnimation(0, anim, false);
-  state.Update(time);
-  state.Apply(skel);
-  skel.UpdateWorldTransform();
-  Look l;
-  for (auto& b : skel.bones) l.bones.push_back(b.world);
-  for (auto& s : skel.slots) {
-    l.attachments.push_back(s.attachment);
-    l.colors.push_back(s.color);
-  }
-  return l;
+  return test::SampleLook(data, anim, time);
 }
-float BoneDistance(const Look& a, const Look& b) {
-  float d = 0;
-  for (size_t i = 0; i < a.bones.size(); ++i)
-    for (Vec3 probe : {Vec3{0, 0}, Vec3{0.2f, 0}, Vec3{0, 0.2f}})
-      d = std::max(d, Vec3::Distance(a.bones[i].Apply(probe), b.bones[i].Apply(probe)));
-  return d;
-}
+using test::BoneDistance;
 bool SameLook(const Look& a, const Look& b) {
   if (a.attachments != b.attachments || BoneDistance(a, b) > 1e-3f) return false;
   for (size_t i = 0; i < a.colors.size(); ++i)
@@ -75,10 +42,7 @@ bool SameLook(const Look& a, const Look& b) {
 }
 // Eight moments through the animation.
 std::vector<Look> Sequence(const std::shared_ptr<SkeletonData>& data, const std::string& anim) {
-  const AnimationData* a = data->FindAnimation(anim);
-  std::vector<Look> out;
-  for (int i = 0; i < 8; ++i) out.push_back(Sample(data, anim, a->duration * static_cast<float>(i) / 7.0f));
-  return out;
+  return test::SampleSequence(data, anim, 8);
 }
 
 TEST(HeroAnimations, TheSkeletonHoldsEveryAnimationTheHeroPlays) {
