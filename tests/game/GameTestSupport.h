@@ -39,25 +39,11 @@
 #include "game/ui/RatePanel.h"
 #include "game/ui/ResultPanel.h"
 #include "game/ui/ResultPanelFail.h"
+#include "tests/support/TempDir.h"
 
 namespace quill::test {
 
-// A fresh folder under /tmp, removed at the end of the test.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qm-game-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string File(const std::string& name) const { return (path / name).string(); }
-  std::filesystem::path path;
-};
+using qm::test::TempDir;
 
 // The process-wide store moved to a file of this test's own.
 class TempStore {

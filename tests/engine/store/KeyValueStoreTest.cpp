@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace qm {
 namespace {

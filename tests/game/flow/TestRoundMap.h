@@ -1,20 +1,13 @@
 #pragma once
-#include "engine/core/Routine.h"
-#include "game/flow/LevelMap.h"
+#include "tests/game/WinningRoundMap.h"
 
 namespace quill::test {
 
-// A round map for the flow's tests: it plays no puzzle, but reports its verdict the way the
-// real round maps do. Winning waits half a second (or not at all for a granted skip) and then
-// asks the mission to move on.
-class TestRoundMap : public LevelMap {
+// The flow tests' round: it counts its set-ups and takes its first child as the content.
+class TestRoundMap : public WinningRoundMap {
  public:
   int setUpCount = 0;
   void SetUp(int) override;
-  void Finish() override;
-
- private:
-  qm::Routine DoWin();
 };
 
 }  // namespace quill::test

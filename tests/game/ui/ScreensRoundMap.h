@@ -1,18 +1,12 @@
 #pragma once
-#include "engine/core/Routine.h"
-#include "game/flow/LevelMap.h"
+#include "tests/game/WinningRoundMap.h"
 
 namespace quill::test {
 
-// A round of the fixture missions: no puzzle of its own, but it wins the way a real round
-// does (a short wait, cut short by a granted skip, then the mission moves on).
-class ScreensRoundMap : public LevelMap {
+// The screens tests' round: it shows itself when it sets up.
+class ScreensRoundMap : public WinningRoundMap {
  public:
   void SetUp(int) override;
-  void Finish() override;
-
- private:
-  qm::Routine DoWin();
 };
 
 }  // namespace quill::test

@@ -9,7 +9,7 @@ namespace qm::test {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qm-store-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "qm-test-XXXXXX").string();
     path = mkdtemp(pattern.data());
   }
   ~TempDir() {
