@@ -186,7 +186,11 @@ void ParseEventDefs(const Json& j, SkeletonData& d, Reader& r) {
   }
 }
 
-void ParseBoneTimeline(const Json& t, BoneTimeline& bt, const std::string& p, Reader& r, float& duration) {
+// Reads the time of every key of every timeline under `t` (a timeline is an array of keys by
+// name), stretching `duration` to it, then hands the key to `read(name, key, timeline path, key
+// path, time)`. `read` returns false for a timeline it does not know, which ends that timeline.
+template <class Read>
+void ForEachKey(const Json& t, const std::string& p, Reader& r, float& duration, Read&& read) {
   for (auto k = t.begin(); k != t.end(); ++k) {
     std::string kp = p + "/" + k.key();
     if (!r.Keys(k.value(), kp)) continue;
@@ -196,23 +200,52 @@ void ParseBoneTimeline(const Json& t, BoneTimeline& bt, const std::string& p, Re
       float time = 0;
       r.Number(key, "time", time, ip, true);
       duration = std::max(duration, time);
-      KeyCurve c = r.ReadCurve(key, ip);
-      if (k.key() == "rotate") {
-        float a = 0;
-        r.Number(key, "angle", a, ip, true);
-        bt.rotate.push_back({time, a, c});
-      } else if (k.key() == "translate" || k.key() == "scale") {
-        float def = k.key() == "scale" ? 1.0f : 0.0f;
-        Vec2 v{def, def};
-        r.Number(key, "x", v.x, ip);
-        r.Number(key, "y", v.y, ip);
-        (k.key() == "scale" ? bt.scale : bt.translate).push_back({time, v, c});
-      } else {
-        r.ctx.Error(kp, "unknown bone timeline (rotate, translate, scale)");
-        break;
-      }
+      if (!read(k.key(), key, kp, ip, time)) break;
     }
   }
+}
+
+void ParseBoneTimeline(const Json& t, BoneTimeline& bt, const std::string& p, Reader& r, float& duration) {
+  ForEachKey(t, p, r, duration,
+             [&](const std::string& name, const Json& key, const std::string& kp, const std::string& ip, float time) {
+               KeyCurve c = r.ReadCurve(key, ip);
+               if (name == "rotate") {
+                 float a = 0;
+                 r.Number(key, "angle", a, ip, true);
+                 bt.rotate.push_back({time, a, c});
+               } else if (name == "translate" || name == "scale") {
+                 float def = name == "scale" ? 1.0f : 0.0f;
+                 Vec2 v{def, def};
+                 r.Number(key, "x", v.x, ip);
+                 r.Number(key, "y", v.y, ip);
+                 (name == "scale" ? bt.scale : bt.translate).push_back({time, v, c});
+               } else {
+                 r.ctx.Error(kp, "unknown bone timeline (rotate, translate, scale)");
+                 return false;
+               }
+               return true;
+             });
+}
+
+void ParseSlotTimeline(const Json& t, SlotTimeline& st, const std::string& p, Reader& r, float& duration) {
+  ForEachKey(t, p, r, duration,
+             [&](const std::string& name, const Json& key, const std::string& kp, const std::string& ip, float time) {
+               if (name == "attachment") {
+                 std::string n;
+                 if (key.contains("name") && key["name"].is_null()) n = "";
+                 else r.String(key, "name", n, ip, true);
+                 st.attachment.push_back({time, n});
+               } else if (name == "color") {
+                 Color c;
+                 if (!key.contains("color") || !detail::ReadColor(key["color"], c))
+                   r.ctx.Error(ip + "/color", "expected a colour");
+                 st.color.push_back({time, c, r.ReadCurve(key, ip)});
+               } else {
+                 r.ctx.Error(kp, "unknown slot timeline (attachment, color)");
+                 return false;
+               }
+               return true;
+             });
 }
 
 void ParseAnimations(const Json& j, SkeletonData& d, Reader& r) {
@@ -248,30 +281,7 @@ void ParseAnimations(const Json& j, SkeletonData& d, Reader& r) {
           r.ctx.Error(sp, "no slot named '" + s.key() + "'");
           continue;
         }
-        for (auto k = s.value().begin(); k != s.value().end(); ++k) {
-          std::string kp = sp + "/" + k.key();
-          if (!r.Keys(k.value(), kp)) continue;
-          for (size_t i = 0; i < k.value().size(); ++i) {
-            const Json& key = k.value()[i];
-            std::string ip = kp + "/" + std::to_string(i);
-            float time = 0;
-            r.Number(key, "time", time, ip, true);
-            duration = std::max(duration, time);
-            if (k.key() == "attachment") {
-              std::string n;
-              if (key.contains("name") && key["name"].is_null()) n = "";
-              else r.String(key, "name", n, ip, true);
-              st.attachment.push_back({time, n});
-            } else if (k.key() == "color") {
-              Color c;
-              if (!key.contains("color") || !detail::ReadColor(key["color"], c)) r.ctx.Error(ip + "/color", "expected a colour");
-              st.color.push_back({time, c, r.ReadCurve(key, ip)});
-            } else {
-              r.ctx.Error(kp, "unknown slot timeline (attachment, color)");
-              break;
-            }
-          }
-        }
+        ParseSlotTimeline(s.value(), st, sp, r, duration);
         ad.slots.push_back(std::move(st));
       }
     if (aj.contains("events")) {

@@ -187,3 +187,35 @@ TEST(SkeletonData, ErrorsNameTheFileAndPath) {
   EXPECT_EQ(errors[1], "hero.json: /animations/idle/bones/ghost: no bone named 'ghost'");
   EXPECT_EQ(errors[2], "hero.json: /animations/idle/events/0/name: no event named 'boom' in \"events\"");
 }
+
+TEST(SkeletonData, TimelineKeysAreReadAndBadOnesNamed) {
+  std::vector<std::string> errors;
+  auto good = SkeletonData::Parse(Json::parse(R"({"bones":[{"name":"root"}], "slots":[{"name":"s","bone":"root"}],
+      "animations":{"a":{"bones":{"root":{"rotate":[{"time":0,"angle":0},{"time":0.5,"angle":90}],
+                                          "scale":[{"time":0.75,"x":2}]}},
+                         "slots":{"s":{"attachment":[{"time":1.25,"name":null}],
+                                       "color":[{"time":0.25,"color":"#FF000080"}]}}}}})"),
+                                  "good.json", errors);
+  ASSERT_TRUE(good) << (errors.empty() ? "" : errors[0]);
+  const AnimationData* a = good->FindAnimation("a");
+  ASSERT_TRUE(a);
+  EXPECT_FLOAT_EQ(a->duration, 1.25f);  // the latest key of any timeline
+  ASSERT_EQ(a->bones.size(), 1u);
+  EXPECT_EQ(a->bones[0].rotate.size(), 2u);
+  ASSERT_EQ(a->bones[0].scale.size(), 1u);
+  EXPECT_FLOAT_EQ(a->bones[0].scale[0].value.y, 1);  // an unset scale axis stays 1
+  ASSERT_EQ(a->slots.size(), 1u);
+  EXPECT_EQ(a->slots[0].attachment.size(), 1u);
+  EXPECT_EQ(a->slots[0].color.size(), 1u);
+
+  errors.clear();
+  auto bad = SkeletonData::Parse(Json::parse(R"({"bones":[{"name":"root"}], "slots":[{"name":"s","bone":"root"}],
+      "animations":{"a":{"bones":{"root":{"spin":[{"time":0},{"time":1}]}},
+                         "slots":{"s":{"glow":[{"time":0}], "color":[{"time":0,"color":7}]}}}}})"),
+                                 "bad.json", errors);
+  EXPECT_EQ(bad, nullptr);
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "bad.json: /animations/a/bones/root/spin: unknown bone timeline (rotate, translate, scale)",
+                        "bad.json: /animations/a/slots/s/color/0/color: expected a colour",
+                        "bad.json: /animations/a/slots/s/glow: unknown slot timeline (attachment, color)"}));
+}
