@@ -46,18 +46,27 @@ void BM_MetaballContour(benchmark::State& state) {
 }
 BENCHMARK(BM_MetaballContour)->Arg(300)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
-// The sandbox after four seconds of play, drawn again and again (no simulation).
-void BM_SandboxFrameRender(benchmark::State& state) {
-  Engine engine;
+// The sandbox scene drawn offscreen at the phone size, seeded, after `frames` of play; null
+// (with the benchmark marked failed) when it does not load.
+RenderSystem* StartSandbox(Engine& engine, benchmark::State& state, int frames) {
   Random::InitState(1);
   auto& render = engine.GetSystem<RenderSystem>();
   render.SetDevice(SdlRenderDevice::Offscreen(540, 960));
   std::vector<std::string> errors;
   if (!Prefab::LoadSceneFile("scenes/sandbox.json", errors)) {
     state.SkipWithError("sandbox scene did not load");
-    return;
+    return nullptr;
   }
-  engine.RunFrames(240);
+  engine.RunFrames(frames);
+  return &render;
+}
+
+// The sandbox after four seconds of play, drawn again and again (no simulation).
+void BM_SandboxFrameRender(benchmark::State& state) {
+  Engine engine;
+  RenderSystem* sandbox = StartSandbox(engine, state, 240);
+  if (!sandbox) return;
+  RenderSystem& render = *sandbox;
   for (auto _ : state) {
     render.Render();
     render.device()->Present();
@@ -71,18 +80,11 @@ BENCHMARK(BM_SandboxFrameRender)->Unit(benchmark::kMillisecond);
 // liquid surface rebuilt and everything drawn.
 void BM_SandboxFullFrame(benchmark::State& state) {
   Engine engine;
-  Random::InitState(1);
-  auto& render = engine.GetSystem<RenderSystem>();
-  render.SetDevice(SdlRenderDevice::Offscreen(540, 960));
-  std::vector<std::string> errors;
-  if (!Prefab::LoadSceneFile("scenes/sandbox.json", errors)) {
-    state.SkipWithError("sandbox scene did not load");
-    return;
-  }
-  engine.RunFrames(30);
+  RenderSystem* render = StartSandbox(engine, state, 30);
+  if (!render) return;
   for (auto _ : state) {
     engine.Frame(1.0f / 60.0f);
-    render.device()->Present();
+    render->device()->Present();
   }
 }
 BENCHMARK(BM_SandboxFullFrame)->Unit(benchmark::kMillisecond);
