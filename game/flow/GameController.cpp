@@ -33,9 +33,6 @@ QM_FIELDS(GameController, levelManager, ps)
 QM_METHODS(GameController, Retry, NextLevel, Close, ToLevelMenu, QuickSkip)
 
 namespace {
-void LogEvent(const std::string& name) {
-  if (AnalyticsManager::Instance) AnalyticsManager::Instance->LogEvent(name);
-}
 float IQGain(int level) {
   if (level <= 99) return qm::Random::Range(0.35f, 0.45f);
   if (level <= 199) return qm::Random::Range(0.15f, 0.25f);
@@ -158,7 +155,7 @@ void GameController::FinishLevel() {
     GameUI::Instance->ShowResult(currentLevel, currentEarnedCoin);
   }
   if (SoundManager::Instance) SoundManager::Instance->StopMusic();
-  LogEvent("FINISHLEVEL_" + AnalyticsManager::GetLevel(currentLevel));
+  AnalyticsManager::Log("FINISHLEVEL_" + AnalyticsManager::GetLevel(currentLevel));
 }
 
 void GameController::GameOver() {
@@ -210,7 +207,7 @@ void GameController::QuickSkip2() {
   } else {
     NextLevel();
   }
-  LogEvent("SKIP_" + AnalyticsManager::GetLevel(level));
+  AnalyticsManager::Log("SKIP_" + AnalyticsManager::GetLevel(level));
 }
 
 // Each mode is bounded by its own level count: a level past it has no level object.

@@ -75,6 +75,16 @@ void LevelMap::DestroyCoin() {
   }
 }
 
+void LevelMap::DestroyCopies() {
+  if (content) qm::Destroy(content.get());
+  if (dynamicContent) qm::Destroy(dynamicContent.get());
+  if (cloneMap) {
+    qm::Destroy(cloneMap.get());
+    cloneMap = nullptr;
+  }
+  isAttached = false;
+}
+
 qm::Routine LevelMap::DoEndLostLevel() {
   co_await qm::WaitForSeconds(1.0f);
   GameController* gc = GameController::Instance;

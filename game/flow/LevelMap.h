@@ -59,6 +59,9 @@ class LevelMap : public qm::Component {
   void Deactive();
 
  protected:
+  // Destroys the live copies of a played round (content, dynamic content, clone) before the
+  // next one is made; the map is no longer attached.
+  void DestroyCopies();
   // A lost level's common ending: a life is already spent; after 1 s the game is over, unless
   // a skip bought meanwhile turns it into a win.
   qm::Routine DoEndLostLevel();

@@ -43,16 +43,14 @@ void NewChallengePanel::PlayNow() {
   const int total = LevelManager::Instance ? LevelManager::Instance->GetTotalLevel(currentMode) : 0;
   if (GameController::Instance)
     GameController::Instance->SetUp(std::min(PrefInfo::GetTotalUnlockedLevel(currentMode), total), currentMode, false, false);
-  if (AnalyticsManager::Instance)
-    AnalyticsManager::Instance->LogEvent("NEWCHALLENGEPANEL_" + GameModeName(currentMode) + "_PLAYNOW");
+  AnalyticsManager::Log("NEWCHALLENGEPANEL_" + GameModeName(currentMode) + "_PLAYNOW");
 }
 
 void NewChallengePanel::ContinueNormalMode() {
   Close();
   if (ResultPanel::Instance) ResultPanel::Instance->SkipEndGame();
   if (GameController::Instance) GameController::Instance->NextLevel();
-  if (AnalyticsManager::Instance)
-    AnalyticsManager::Instance->LogEvent("NEWCHALLENGEPANEL_" + GameModeName(currentMode) + "_CONTINUENORMALMODE");
+  AnalyticsManager::Log("NEWCHALLENGEPANEL_" + GameModeName(currentMode) + "_CONTINUENORMALMODE");
 }
 
 }  // namespace quill

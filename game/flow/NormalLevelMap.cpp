@@ -67,13 +67,7 @@ void NormalLevelMap::ClearSpawned() {
 
 void NormalLevelMap::SetUp(int newLevel) {
   level = newLevel;
-  if (content) qm::Destroy(content.get());
-  if (dynamicContent) qm::Destroy(dynamicContent.get());
-  if (cloneMap) {
-    qm::Destroy(cloneMap.get());
-    cloneMap = nullptr;
-  }
-  isAttached = false;
+  DestroyCopies();
   cleaning = true;
 
   totalDestroyedCoin = 0;

@@ -193,13 +193,7 @@ void WaterLevelMap::HideLevel() {
 }
 
 void WaterLevelMap::Clean() {
-  if (content) qm::Destroy(content.get());
-  if (dynamicContent) qm::Destroy(dynamicContent.get());
-  if (cloneMap) {
-    qm::Destroy(cloneMap.get());
-    cloneMap = nullptr;
-  }
-  isAttached = false;
+  DestroyCopies();
   cleaning = true;
 }
 

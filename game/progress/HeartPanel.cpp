@@ -41,7 +41,7 @@ void HeartPanel::GetHeart() {
     if (!isRewarded) return;
     if (HeartManager::Instance) HeartManager::Instance->AddHeart(1);
     StartCoroutine(DoThankYou());
-    if (AnalyticsManager::Instance) AnalyticsManager::Instance->LogEvent("HEARTPANEL_REWARD_GETHEART");
+    AnalyticsManager::Log("HEARTPANEL_REWARD_GETHEART");
   });
 }
 

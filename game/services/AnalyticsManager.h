@@ -50,6 +50,10 @@ class AnalyticsManager : public qm::Component {
   // Once, from the services object: asks the service to check that it can run.
   void Init();
   void LogEvent(const std::string& eventName);
+  // LogEvent on the running manager; nothing when the scene has none (tests, tools).
+  static void Log(const std::string& eventName) {
+    if (Instance) Instance->LogEvent(eventName);
+  }
   // "LEVEL_" + mode + "_" + the level as three digits.
   void LogLevel(int level, int mode);
   // 7 → "007", 42 → "042", 123 → "123".

@@ -144,7 +144,7 @@ void MasterAdsController::FixedUpdate() {
   if (chk) {
     chk = false;
     SetTimeToShowAds(qm::Clock::Now());
-    if (AnalyticsManager::Instance) AnalyticsManager::Instance->LogEvent("ADS_INTERSTITIAL");
+    AnalyticsManager::Log("ADS_INTERSTITIAL");
     ResetCountGame();
   }
   if (chk2) {

@@ -33,9 +33,6 @@ namespace {
 void SetActive(const qm::ObjectRef<qm::GameObject>& obj, bool isActive) {
   if (obj) obj->SetActive(isActive);
 }
-void LogEvent(const std::string& name) {
-  if (AnalyticsManager::Instance) AnalyticsManager::Instance->LogEvent(name);
-}
 }  // namespace
 
 std::string GameUI::Pad3(int n) { return (n < 10 ? "00" : n < 100 ? "0" : "") + std::to_string(n); }
@@ -195,7 +192,7 @@ void GameUI::Skip() {
       map->Finish();
     else if (auto* normal = dynamic_cast<NormalLevelMap*>(map))
       normal->SetMissionWin();
-    LogEvent("REWARDAD_SKIP_" + Pad3(game->currentLevel));
+    AnalyticsManager::Log("REWARDAD_SKIP_" + Pad3(game->currentLevel));
   });
 }
 

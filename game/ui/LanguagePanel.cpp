@@ -29,7 +29,7 @@ void LanguagePanel::PostInit() {
 void LanguagePanel::SetUp(bool isFirst) {
   first = isFirst;
   UpdateSelected();
-  if (!first && AnalyticsManager::Instance) AnalyticsManager::Instance->LogEvent("Panel_LanguageOpen");
+  if (!first) AnalyticsManager::Log("Panel_LanguageOpen");
   Show();
 }
 
@@ -43,7 +43,7 @@ void LanguagePanel::Select(const std::string& key) {
   qm::KeyValueStore::Default().SetString("Language", key);
   qm::Localization::Default().SetLanguage(key);
   UpdateSelected();
-  if (AnalyticsManager::Instance) AnalyticsManager::Instance->LogEvent("Panel_LanguageSwitch_" + key);
+  AnalyticsManager::Log("Panel_LanguageSwitch_" + key);
 }
 
 }  // namespace quill

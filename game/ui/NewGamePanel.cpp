@@ -10,12 +10,6 @@ namespace quill {
 QM_FIELDS_DERIVED(NewGamePanel, Panel, skipBtn)
 QM_METHODS(NewGamePanel, Open)
 
-namespace {
-void LogEvent(const std::string& name) {
-  if (AnalyticsManager::Instance) AnalyticsManager::Instance->LogEvent(name);
-}
-}  // namespace
-
 void NewGamePanel::SetUp() {
   if (skipBtn) skipBtn->SetActive(false);
   Invoke(&NewGamePanel::DoActiveSkip, 2.0f);
@@ -27,13 +21,13 @@ void NewGamePanel::SetUp() {
 void NewGamePanel::DoActiveSkip() {
   if (BackButtonController::Instance) BackButtonController::Instance->canBack = true;
   if (skipBtn) skipBtn->SetActive(true);
-  LogEvent("NewGamePanel_Skipclick");
+  AnalyticsManager::Log("NewGamePanel_Skipclick");
 }
 
 void NewGamePanel::Open() {
   const std::string id = qm::KeyValueStore::Default().GetString("NewGame", "");
   if (!id.empty()) qm::Services::StorePage().Open(id);
-  LogEvent("NewGamePanel_OpenStore");
+  AnalyticsManager::Log("NewGamePanel_OpenStore");
 }
 
 }  // namespace quill

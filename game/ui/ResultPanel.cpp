@@ -39,9 +39,6 @@ void SetActive(const qm::ObjectRef<qm::GameObject>& obj, bool isActive) {
 void SetText(const qm::ObjectRef<qm::Text>& t, const std::string& s) {
   if (t) t->text = s;
 }
-void LogEvent(const std::string& name) {
-  if (AnalyticsManager::Instance) AnalyticsManager::Instance->LogEvent(name);
-}
 // Coins fly from the reward's text to the counter.
 void BurstCoins(const qm::ObjectRef<qm::Text>& from) {
   if (RewardEffect::Instance && from) RewardEffect::Instance->SetUp(15, from->transform, false, 0, 0, 0);
@@ -196,7 +193,7 @@ void ResultPanel::MultiplyCoin() {
   MasterControl::Instance->ShowRewardedAd([this](bool isRewarded) {
     if (!isRewarded) return;
     OnMultiplyCoin();
-    LogEvent("REWARDAD_DOUBLECOIN");
+    AnalyticsManager::Log("REWARDAD_DOUBLECOIN");
   });
 }
 
@@ -219,7 +216,7 @@ void ResultPanel::PlayNormalMode() {
   Close();
   const int mode = GameController::Instance ? GameController::Instance->currentMode : 0;
   StartNormalMode();
-  LogEvent("ENDGAMEWIN_" + GameModeName(mode) + "_PLAYNORMALMODE");
+  AnalyticsManager::Log("ENDGAMEWIN_" + GameModeName(mode) + "_PLAYNORMALMODE");
 }
 
 void ResultPanel::PlayChallengeMode() {
@@ -231,7 +228,7 @@ void ResultPanel::PlayChallengeMode() {
   const int c = Controller::Instance->IsAtUnlockLevel(game->CurrentRoundNumber(), isFirst);
   if (c < 0) return;
   game->SetUp(PrefInfo::GetTotalUnlockedLevel(c + 1), c + 1, false, false);
-  LogEvent("ENDGAMEWIN_" + GameModeName(mode) + "_PLAYCHALLENGEMODE");
+  AnalyticsManager::Log("ENDGAMEWIN_" + GameModeName(mode) + "_PLAYCHALLENGEMODE");
 }
 
 void ResultPanel::SkipEndGame() {

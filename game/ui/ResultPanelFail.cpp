@@ -26,9 +26,6 @@ void SetActive(const qm::ObjectRef<qm::GameObject>& obj, bool isActive) {
 void SetText(const qm::ObjectRef<qm::Text>& t, const std::string& s) {
   if (t) t->text = s;
 }
-void LogEvent(const std::string& name) {
-  if (AnalyticsManager::Instance) AnalyticsManager::Instance->LogEvent(name);
-}
 int Hearts() { return HeartManager::Instance ? HeartManager::Instance->GetHeart() : PrefInfo::GetHeart(); }
 }  // namespace
 
@@ -64,7 +61,7 @@ void ResultPanelFail::SetUp(int level) {
   if (h <= 0) {
     SetActive(liveBtn, true);
     SetActive(heartBtnObj, true);
-    LogEvent("OUTOFHEART_" + GameUI::Pad3(shown));
+    AnalyticsManager::Log("OUTOFHEART_" + GameUI::Pad3(shown));
   } else if (mode == 0) {
     SetActive(skipBtn, true);
     SetActive(retryBtn, true);
@@ -112,7 +109,7 @@ void ResultPanelFail::WatchAd() {
     if (adBtn) adBtn->SetInteractable(false);
     if (HeartManager::Instance) HeartManager::Instance->AddHeart(1);
     Invoke(&ResultPanelFail::RetryNoHeart, 0.6f);
-    LogEvent("REWARDAD_ENDGAMEMORELIVE");
+    AnalyticsManager::Log("REWARDAD_ENDGAMEMORELIVE");
   });
 }
 
@@ -125,8 +122,8 @@ void ResultPanelFail::FreeGift() {
     if (!game) return;
     const int level = game->currentLevel;
     game->QuickSkip();
-    LogEvent("REWARDAD_SKIP_" + GameUI::Pad3(level));
-    LogEvent("REWARDAD_SKIP_ENDGAME_" + GameUI::Pad3(level));
+    AnalyticsManager::Log("REWARDAD_SKIP_" + GameUI::Pad3(level));
+    AnalyticsManager::Log("REWARDAD_SKIP_ENDGAME_" + GameUI::Pad3(level));
   });
 }
 

@@ -30,7 +30,7 @@ void SelectLevelPanel::SetUp() {
   SetText();
   PrepareButton(0);
   Show();
-  if (AnalyticsManager::Instance) AnalyticsManager::Instance->LogEvent("PANEL_SelectLevel_Open");
+  AnalyticsManager::Log("PANEL_SelectLevel_Open");
 }
 
 void SelectLevelPanel::Next() {

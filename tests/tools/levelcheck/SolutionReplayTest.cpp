@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Routine.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/reflect/Assets.h"
 #include "engine/reflect/Json.h"
@@ -15,6 +14,7 @@
 #include "game/replay/Solution.h"
 #include "game/replay/SolutionCheck.h"
 #include "game/replay/SolutionPlayer.h"
+#include "tests/game/WinningRoundMap.h"
 #include "tools/levelcheck/SolutionReplays.h"
 
 using namespace quill;
@@ -22,20 +22,7 @@ using namespace quill;
 // The fixture's pieces: a round that moves on half a second after its win, and a target that
 // wins the round when pressed (or, with `minDrag`, when dragged at least that far), or loses
 // the mission when it is a trap.
-class ReplayRound : public LevelMap {
- public:
-  void Finish() override {
-    if (isFinished) return;
-    isFinished = true;
-    StartCoroutine(DoWin());
-  }
-
- private:
-  qm::Routine DoWin() {
-    co_await qm::WaitForSeconds(0.5f);
-    if (auto* normal = dynamic_cast<NormalLevelMap*>(LevelManager::Instance->selectedLevelMap.get())) normal->SetRound();
-  }
-};
+class ReplayRound : public test::WinningRoundMap {};
 QM_TYPE_DERIVED(ReplayRound, LevelMap)
 
 class ReplayTarget : public qm::Component {
