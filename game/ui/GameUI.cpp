@@ -29,12 +29,6 @@ QM_FIELDS_DERIVED(GameUI, Panel, levelText, challengeLevelText, modeText, questi
                   scrollBar)
 QM_METHODS(GameUI, OpenPause, OpenSetting, OpenHeart, ToHome, Retry, Skip, ShowHint)
 
-namespace {
-void SetActive(const qm::ObjectRef<qm::GameObject>& obj, bool isActive) {
-  if (obj) obj->SetActive(isActive);
-}
-}  // namespace
-
 std::string GameUI::Pad3(int n) { return (n < 10 ? "00" : n < 100 ? "0" : "") + std::to_string(n); }
 
 std::string GameUI::LevelLine(int n) { return qm::Localization::Default().Get("/Common/LevelText") + " " + Pad3(n); }

@@ -1,7 +1,11 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/PanelTween.h"
+#include "engine/ui/Text.h"
 #include "game/ui/IBack.h"
 
 namespace quill {
@@ -31,6 +35,13 @@ class Panel : public qm::Component, public IBack {
 
  protected:
   void PlayPanelSound(bool isOpening);
+  // A panel's parts are authored and may be left out of a variant of it.
+  static void SetActive(const qm::ObjectRef<qm::GameObject>& obj, bool isActive) {
+    if (obj) obj->SetActive(isActive);
+  }
+  static void SetText(const qm::ObjectRef<qm::Text>& t, const std::string& s) {
+    if (t) t->text = s;
+  }
   // A panel that ignored a back press puts itself back on the stack, still open.
   void StayOnBackStack();
 };

@@ -33,12 +33,6 @@ QM_FIELDS_DERIVED(ResultPanel, Panel, levelText, earnedCoinText, newChallengeLev
 QM_METHODS(ResultPanel, Next, Retry, ToHome, MultiplyCoin, PlayNormalMode, PlayChallengeMode)
 
 namespace {
-void SetActive(const qm::ObjectRef<qm::GameObject>& obj, bool isActive) {
-  if (obj) obj->SetActive(isActive);
-}
-void SetText(const qm::ObjectRef<qm::Text>& t, const std::string& s) {
-  if (t) t->text = s;
-}
 // Coins fly from the reward's text to the counter.
 void BurstCoins(const qm::ObjectRef<qm::Text>& from) {
   if (RewardEffect::Instance && from) RewardEffect::Instance->SetUp(15, from->transform, false, 0, 0, 0);

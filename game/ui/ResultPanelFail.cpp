@@ -20,12 +20,6 @@ QM_FIELDS_DERIVED(ResultPanelFail, Panel, levelText, levelText2, challengeLevelT
 QM_METHODS(ResultPanelFail, Retry, RetryNoHeart, WatchAd, FreeGift, PlayNormalMode, Home)
 
 namespace {
-void SetActive(const qm::ObjectRef<qm::GameObject>& obj, bool isActive) {
-  if (obj) obj->SetActive(isActive);
-}
-void SetText(const qm::ObjectRef<qm::Text>& t, const std::string& s) {
-  if (t) t->text = s;
-}
 int Hearts() { return HeartManager::Instance ? HeartManager::Instance->GetHeart() : PrefInfo::GetHeart(); }
 }  // namespace
 
