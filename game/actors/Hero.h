@@ -116,6 +116,8 @@ class Hero : public Character {
   std::string CurrentAnimation() const;
 
  private:
+  // The chest, cage or princess a collider belongs to, if any.
+  static Princess* PrincessOf(qm::GameObject* go);
   void SetAnim(const std::string& name, bool loop);
   void QueueAnim(const std::string& name, bool loop);
   void Halt();  // horizontal motion stops; gravity keeps the vertical
