@@ -13,11 +13,7 @@ namespace qm {
 
 b2Joint* DistanceJoint2D::Create(b2World& w, const Ends& ends) {
   b2DistanceJointDef d;
-  d.bodyA = ends.a;
-  d.bodyB = ends.b;
-  d.localAnchorA = {ends.localAnchorA.x, ends.localAnchorA.y};
-  d.localAnchorB = {ends.localAnchorB.x, ends.localAnchorB.y};
-  d.collideConnected = enableCollision;
+  Connect(d, ends);
   if (autoConfigureDistance)
     distance = (ends.a->GetWorldPoint(d.localAnchorA) - ends.b->GetWorldPoint(d.localAnchorB)).Length();
   float len = std::max(distance, b2_linearSlop);

@@ -10,12 +10,8 @@ namespace qm {
 
 b2Joint* FixedJoint2D::Create(b2World& w, const Ends& ends) {
   b2WeldJointDef d;
-  d.bodyA = ends.a;
-  d.bodyB = ends.b;
-  d.localAnchorA = {ends.localAnchorA.x, ends.localAnchorA.y};
-  d.localAnchorB = {ends.localAnchorB.x, ends.localAnchorB.y};
+  Connect(d, ends);
   d.referenceAngle = ends.b->GetAngle() - ends.a->GetAngle();
-  d.collideConnected = enableCollision;
   if (frequency > 0) b2AngularStiffness(d.stiffness, d.damping, frequency, dampingRatio, ends.a, ends.b);
   return w.CreateJoint(&d);
 }

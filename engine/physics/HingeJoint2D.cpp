@@ -12,12 +12,8 @@ namespace qm {
 
 b2Joint* HingeJoint2D::Create(b2World& w, const Ends& ends) {
   b2RevoluteJointDef d;
-  d.bodyA = ends.a;
-  d.bodyB = ends.b;
-  d.localAnchorA = {ends.localAnchorA.x, ends.localAnchorA.y};
-  d.localAnchorB = {ends.localAnchorB.x, ends.localAnchorB.y};
+  Connect(d, ends);
   d.referenceAngle = ends.b->GetAngle() - ends.a->GetAngle();
-  d.collideConnected = enableCollision;
   d.enableLimit = useLimits;
   d.lowerAngle = std::min(lowerAngle, upperAngle) * Mathf::Deg2Rad;
   d.upperAngle = std::max(lowerAngle, upperAngle) * Mathf::Deg2Rad;

@@ -46,6 +46,16 @@ class Joint2D : public Component {
     Vec2 localAnchorB;
   };
   virtual b2Joint* Create(b2World& w, const Ends& ends) = 0;
+  // What every kind of Box2D joint definition takes alike: the two bodies, their anchors and
+  // whether the bodies still collide.
+  template <class Def>
+  void Connect(Def& d, const Ends& ends) const {
+    d.bodyA = ends.a;
+    d.bodyB = ends.b;
+    d.localAnchorA = {ends.localAnchorA.x, ends.localAnchorA.y};
+    d.localAnchorB = {ends.localAnchorB.x, ends.localAnchorB.y};
+    d.collideConnected = enableCollision;
+  }
   // Limits, motors and lengths that can change without rebuilding; true when applied.
   virtual bool ApplyLive() { return false; }
   virtual bool SettingsChanged() const = 0;

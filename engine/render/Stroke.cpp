@@ -1,6 +1,7 @@
 #include "engine/render/Stroke.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/render/RenderContext.h"
 
@@ -26,17 +27,14 @@ Vec2 Stroke::Offset(const Vec2* p, int n, int i, bool closed) {
   return m * len;
 }
 
-void Stroke::Draw(RenderContext& ctx, const Vec2* points, int count, bool closed, float width, Color color) {
-  if (count < 2) return;
-  uint8_t rgba[4];
-  ToRgba8(color, rgba);
-  float hw = width * 0.5f;
-  ctx.Begin(nullptr, count * 2 + 2);
+namespace {
+// Joins the two edge vertices `corners(i)` makes at each point into a strip of quads, closing
+// the ring back to the first pair when `closed`.
+template <class Corners>
+void Strip(RenderContext& ctx, int count, bool closed, Corners&& corners) {
   int first = -1, prevL = -1, prevR = -1;
   for (int i = 0; i < count; ++i) {
-    Vec2 o = Offset(points, count, i, closed) * hw;
-    int l = ctx.Vertex(points[i] + o, rgba);
-    int r = ctx.Vertex(points[i] - o, rgba);
+    auto [l, r] = corners(i);
     if (prevL >= 0) {
       ctx.Triangle(prevL, prevR, r);
       ctx.Triangle(prevL, r, l);
@@ -51,30 +49,29 @@ void Stroke::Draw(RenderContext& ctx, const Vec2* points, int count, bool closed
     ctx.Triangle(prevL, first + 1, first);
   }
 }
+}  // namespace
+
+void Stroke::Draw(RenderContext& ctx, const Vec2* points, int count, bool closed, float width, Color color) {
+  if (count < 2) return;
+  uint8_t rgba[4];
+  ToRgba8(color, rgba);
+  float hw = width * 0.5f;
+  ctx.Begin(nullptr, count * 2 + 2);
+  Strip(ctx, count, closed, [&](int i) {
+    Vec2 o = Offset(points, count, i, closed) * hw;
+    return std::pair{ctx.Vertex(points[i] + o, rgba), ctx.Vertex(points[i] - o, rgba)};
+  });
+}
 
 void Stroke::Draw(RenderContext& ctx, const Vec2* points, int count, bool closed, const float* widths,
                   const Color* colors, const Texture* texture) {
   if (count < 2) return;
   ctx.Begin(texture, count * 2 + 2);
-  int first = -1, prevL = -1, prevR = -1;
-  for (int i = 0; i < count; ++i) {
+  Strip(ctx, count, closed, [&](int i) {
     Vec2 o = Offset(points, count, i, closed) * (widths[i] * 0.5f);
     float u = static_cast<float>(i) / static_cast<float>(count - 1);
-    int l = ctx.Vertex(points[i] + o, colors[i], {u, 0});
-    int r = ctx.Vertex(points[i] - o, colors[i], {u, 1});
-    if (prevL >= 0) {
-      ctx.Triangle(prevL, prevR, r);
-      ctx.Triangle(prevL, r, l);
-    } else {
-      first = l;
-    }
-    prevL = l;
-    prevR = r;
-  }
-  if (closed) {
-    ctx.Triangle(prevL, prevR, first + 1);
-    ctx.Triangle(prevL, first + 1, first);
-  }
+    return std::pair{ctx.Vertex(points[i] + o, colors[i], {u, 0}), ctx.Vertex(points[i] - o, colors[i], {u, 1})};
+  });
 }
 
 }  // namespace qm
