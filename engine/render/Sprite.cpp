@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/AssetCheck.h"
 #include "engine/reflect/Assets.h"
 #include "engine/reflect/Json.h"
 
@@ -30,11 +31,12 @@ bool ReadNumbers(const Json& j, size_t n, float* out) {
 }
 
 // Applies a sidecar; false (with the reason logged) if it is malformed.
-bool ApplySidecar(Sprite& s, const std::string& sidecarRel, float scale) {
+// Applies a sprite's sidecar; false with the reason (file and field) when it is malformed.
+bool ApplySidecar(Sprite& s, const std::string& sidecarRel, float scale, std::string& error) {
   std::ifstream in(Assets::FullPath(sidecarRel));
   Json j = Json::parse(in, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
-    Log::Error(sidecarRel + ": /: expected a JSON object");
+    error = sidecarRel + ": /: expected a JSON object";
     return false;
   }
   for (auto& [key, value] : j.items()) {
@@ -46,8 +48,8 @@ bool ApplySidecar(Sprite& s, const std::string& sidecarRel, float scale) {
     } else if (key == "rect" && ReadNumbers(value, 4, v) && v[2] > 0 && v[3] > 0) {
       s.rect = {v[0] * scale, v[1] * scale, v[2] * scale, v[3] * scale};
     } else {
-      Log::Error(sidecarRel + ": /" + key +
-                 ": expected pivot [x, y], pixelsPerUnit (a number above 0) or rect [x, y, width, height]");
+      error = sidecarRel + ": /" + key +
+              ": expected pivot [x, y], pixelsPerUnit (a number above 0) or rect [x, y, width, height]";
       return false;
     }
   }
@@ -92,7 +94,11 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& relativePath) {
   auto s = Create(texture, 100 * src.scale);
   std::string stem = relativePath.substr(0, relativePath.find_last_of('.'));
   std::string sidecar = stem + ".sprite.json";
-  if (Assets::Exists(sidecar) && !ApplySidecar(*s, sidecar, src.scale)) return nullptr;
+  std::string error;
+  if (Assets::Exists(sidecar) && !ApplySidecar(*s, sidecar, src.scale, error)) {
+    Log::Error(error);
+    return nullptr;
+  }
   return s;
 }
 
@@ -104,6 +110,18 @@ const bool registered = [] {
     return Texture::LoadFile(src.file);
   });
   Assets::RegisterLoader<Sprite>([](const std::string& path) { return Sprite::Load(path); });
+  // A sidecar is checked on its own, and must sit beside the art it describes.
+  AssetCheck::Register("art", [](const std::string& rel) -> std::vector<std::string> {
+    const std::string suffix = ".sprite.json";
+    if (!EndsWith(rel, suffix)) return {};
+    const std::string stem = rel.substr(0, rel.size() - suffix.size());
+    if (!Assets::Exists(stem + ".svg") && !Assets::Exists(stem + ".png"))
+      return {rel + ": no " + stem + ".svg or " + stem + ".png beside it"};
+    Sprite probe;
+    std::string error;
+    if (!ApplySidecar(probe, rel, 1, error)) return {error};
+    return {};
+  });
   return true;
 }();
 }  // namespace

@@ -42,9 +42,16 @@ bool LevelManager::SetUp(int level, int mode) {
       return false;
     }
     if (selectedLevelMap) qm::Destroy(selectedLevelMap->gameObject);
+    // The copy is made asleep and its map hides the authored layout before anything wakes: a
+    // mission's rounds must not all wake at once (their lava sounds, their emitters taking
+    // drops) only to be hidden a moment later.
+    const bool wasActive = original->activeSelf();
+    original->SetActive(false);
     qm::GameObject* copy = qm::Instantiate(original, gameObject);
+    original->SetActive(wasActive);
     selectedLevelMap = copy->GetComponent<LevelMap>();
     selectedLevelMap->Init();
+    copy->SetActive(true);
   }
   currentLevel = level;
   currentMode = mode;

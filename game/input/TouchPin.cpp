@@ -37,7 +37,9 @@ void TouchPin::Start() {
 
 bool TouchPin::CanDrawPin() { return GameController::Instance && GameController::Instance->canDrawPin; }
 
-qm::Vec3 TouchPin::GetPos() { return transform->localPosition; }
+// Where the pin shows in the world: the hint hand lives at the scene's root, and the pin's own
+// local position (its body inside the placed pin) is always the origin.
+qm::Vec3 TouchPin::GetPos() { return transform->position(); }
 
 void TouchPin::Update() {
   if (!isHolding || !pinTransform) return;

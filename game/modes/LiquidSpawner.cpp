@@ -57,8 +57,12 @@ void LiquidSpawner::OnEnable() {
   if (SoundManager* sound = SoundManager::Instance) sound->PlayLavaSource();
 }
 
+// The liquid loop belongs to the round's liquids: once the last of them goes with its round,
+// it must not hiss on over the next round or the home screen.
 void LiquidSpawner::OnDisable() {
   std::erase(Live, this);
+  if (Live.empty())
+    if (SoundManager* sound = SoundManager::Instance) sound->StopLava();
   ReleaseDrops();
   if (qm::MetaballRenderer* s = surface.get()) s->SetDrops({}, dropRadius);
 }

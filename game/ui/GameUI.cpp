@@ -68,7 +68,9 @@ bool GameUI::GetTouchUp() {
   return was;
 }
 
+// The HUD back in play (a round skipped from the lose screen) pauses on the back key again.
 void GameUI::Active() {
+  canBack = true;
   if (BackButtonController::Instance) BackButtonController::Instance->Register(this, overrideBack);
   gameObject->SetActive(true);
   overrideBack = false;

@@ -5,7 +5,6 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/Controller.h"
-#include "game/flow/LevelManager.h"
 #include "game/fx/BackGroundManager.h"
 #include "game/fx/SoundManager.h"
 #include "game/progress/CoinManager.h"
@@ -55,18 +54,19 @@ void Home::SetUp() {
   }
   const int next = NextLevel();
   if (modePanel) modePanel->SetActive(next > 9);
-  const int total = Controller::Instance ? Controller::Instance->GetTotalLevel() : 0;
-  if (levelText) levelText->text = Word() + " " + std::to_string(next) + " / " + std::to_string(total);
+  WriteLevelText();
   isStarted = false;
   if (CoinManager::Instance) CoinManager::Instance->Show(0);
 }
 
-// The language list's count comes from the level manager (missions), not from the rounds.
-void Home::OnLanguageChanged() {
+// The progress line counts rounds shown to the player, the same after a language switch as
+// when the screen opened.
+void Home::OnLanguageChanged() { WriteLevelText(); }
+
+void Home::WriteLevelText() {
   if (!levelText) return;
-  const int count = LevelManager::Instance ? LevelManager::Instance->GetTotalLevel(0) : 0;
-  const int reached = std::min(PrefInfo::GetTotalUnlockedLevel(0), count);
-  levelText->text = Word() + " " + std::to_string(reached) + " / " + std::to_string(count);
+  const int total = Controller::Instance ? Controller::Instance->GetTotalLevel() : 0;
+  levelText->text = Word() + " " + std::to_string(NextLevel()) + " / " + std::to_string(total);
 }
 
 bool Home::HasHearts() const {

@@ -54,6 +54,7 @@ class Home : public qm::Component {
 
  private:
   bool HasHearts() const;
+  void WriteLevelText();
   qm::Localization::ListenerId languageListener = 0;
 };
 

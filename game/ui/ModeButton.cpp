@@ -56,9 +56,16 @@ void ModeButton::Update() {
   a += std::numbers::pi_v<float> / 20;
 }
 
-// Mode 1 lists its levels in the challenge-level panel; until that panel is in the game the
-// mode starts at its highest open level. The other modes have no levels of their own yet.
+// A mode without levels of its own says "Coming soon", so a tap tells the player more levels are
+// coming, whatever the mode, rather than promising an unlock level. Mode 1 lists its levels in
+// the challenge-level panel; until that panel is in the game the mode starts at its highest
+// open level. The other modes have no levels of their own yet.
 void ModeButton::OnSelected() {
+  const int total = LevelManager::Instance ? LevelManager::Instance->GetTotalLevel(mode) : 0;
+  if (total == 0) {
+    if (FinishEndlessPanel::Instance) FinishEndlessPanel::Instance->SetUp(MoreLevelsText);
+    return;
+  }
   if (!canSelect) {
     if (MessagePanel::Instance && Controller::Instance && mode >= 1 && mode <= 5) {
       const int opensAt = Controller::Instance->levelChallengeUnlock[static_cast<size_t>(mode - 1)][0];
@@ -71,7 +78,7 @@ void ModeButton::OnSelected() {
     if (ModeButtonManager::Instance) ModeButtonManager::Instance->OnSelected(mode);
     return;
   }
-  if (FinishEndlessPanel::Instance) FinishEndlessPanel::Instance->SetUp("More levels are coming every week\nStay tuned");
+  if (FinishEndlessPanel::Instance) FinishEndlessPanel::Instance->SetUp(MoreLevelsText);
 }
 
 }  // namespace quill

@@ -15,6 +15,8 @@ namespace quill {
 class ModeButton : public qm::Component {
  public:
   int mode = 1;  // 1–5
+  // The end-of-content panel's message (it does not show it).
+  static constexpr const char* MoreLevelsText = "More levels are coming every week\nStay tuned";
   qm::ObjectRef<qm::Text> text;
   qm::ObjectRef<qm::GameObject> notiObj;
   std::vector<qm::AssetRef<qm::Sprite>> iconSprites, disableSprites;  // by mode - 1

@@ -35,7 +35,7 @@ QM_METHODS(ResultPanel, Next, Retry, ToHome, MultiplyCoin, PlayNormalMode, PlayC
 namespace {
 // Coins fly from the reward's text to the counter.
 void BurstCoins(const qm::ObjectRef<qm::Text>& from) {
-  if (RewardEffect::Instance && from) RewardEffect::Instance->SetUp(15, from->transform, false, 0, 0, 0);
+  if (RewardEffect::Instance && from) RewardEffect::Instance->SetUp(15, from->transform, true, 0, 0, 0);
 }
 void PlayCoinClip() {
   SoundManager* sound = SoundManager::Instance;
@@ -208,8 +208,9 @@ void ResultPanel::StartNormalMode() {
 
 void ResultPanel::PlayNormalMode() {
   Close();
-  const int mode = GameController::Instance ? GameController::Instance->currentMode : 0;
   StartNormalMode();
+  // The event names the mode the player switched to.
+  const int mode = GameController::Instance ? GameController::Instance->currentMode : 0;
   AnalyticsManager::Log("ENDGAMEWIN_" + GameModeName(mode) + "_PLAYNORMALMODE");
 }
 
@@ -217,12 +218,11 @@ void ResultPanel::PlayChallengeMode() {
   Close();
   GameController* game = GameController::Instance;
   if (!game || !Controller::Instance) return;
-  const int mode = game->currentMode;
   bool isFirst = false;
   const int c = Controller::Instance->IsAtUnlockLevel(game->CurrentRoundNumber(), isFirst);
   if (c < 0) return;
   game->SetUp(PrefInfo::GetTotalUnlockedLevel(c + 1), c + 1, false, false);
-  AnalyticsManager::Log("ENDGAMEWIN_" + GameModeName(mode) + "_PLAYCHALLENGEMODE");
+  AnalyticsManager::Log("ENDGAMEWIN_" + GameModeName(c + 1) + "_PLAYCHALLENGEMODE");
 }
 
 void ResultPanel::SkipEndGame() {

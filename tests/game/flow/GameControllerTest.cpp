@@ -163,6 +163,17 @@ TEST(FinishLevel, TheLastOpenChallengeLevelPointsBackToTheNormalMode) {
   EXPECT_EQ(game.gameController->currentLevel, 20);
 }
 
+// The win screen's switch to the normal mode is reported under the mode the player goes to.
+TEST(FinishLevel, TheSwitchToTheNormalModeIsReportedUnderTheNormalMode) {
+  test::GameScene game(Counts());
+  PrefInfo::SetTotalUnlockedLevel(20, 0);
+  Win(game, 3, 1);
+  game.result->PlayNormalMode();
+  EXPECT_EQ(game.gameController->currentMode, 0);
+  EXPECT_TRUE(game.HasEvent("ENDGAMEWIN_Block_PLAYNORMALMODE"));
+  EXPECT_FALSE(game.HasEvent("ENDGAMEWIN_Pipe_PLAYNORMALMODE"));
+}
+
 TEST(NextLevel, MissionThreeAsksForARatingUntilThePlayerRates) {
   test::GameScene game(Counts());
   game.gameController->currentLevel = 3;

@@ -24,9 +24,18 @@ TEST(PrefInfo, KeysAreSpelledAsSavedGamesHaveThem) {
   PrefInfo::SetTotalLevel(70, 1);
   PrefInfo::IncreasePlayTime(3, "Tower");
   PrefInfo::SetName("Ada");
+  PrefInfo::SetCoin(120);
+  PrefInfo::SetGem(7);
+  PrefInfo::SetHeart(3);
+  PrefInfo::SetKey(2);
+  PrefInfo::SetIQ(101.5f);
+  PrefInfo::SetEnergy(4);
+  PrefInfo::SetSpin(6);
+  PrefInfo::SetSensitivity(0.75f);
+  PrefInfo::SetLastDieTime(qm::DateTime::Make(2026, 3, 2, 10, 0, 0));
   struct Case {
     const char* key;
-    int intValue;  // -1: a string key
+    int intValue;  // -1: a string key, -2: a float key
     const char* text;
   };
   const Case cases[] = {
@@ -35,14 +44,21 @@ TEST(PrefInfo, KeysAreSpelledAsSavedGamesHaveThem) {
       {"Hint8_IQ", 1, nullptr},     {"Lock_0_3", 1, nullptr},           {"Equipment_4", 1, nullptr},
       {"Skin1", 2, nullptr},        {"TotalStar_Tower", 9, nullptr},    {"TotalLevel_Pipe", 70, nullptr},
       {"PlayTimeTower", 3, nullptr}, {"PlayerName", -1, "Ada"},
+      // The plain keys: a misspelt one orphans a player's coins, keys, gems or IQ on update.
+      {"Coin", 120, nullptr},       {"Gem", 7, nullptr},                {"Heart", 3, nullptr},
+      {"Key", 2, nullptr},          {"Energy", 4, nullptr},             {"Spin", 6, nullptr},
+      {"IQ", -2, "101.5"},          {"Sensitivity", -2, "0.75"},        {"LastDieTime", -1, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     ASSERT_TRUE(s.store().HasKey(c.key));
-    if (c.intValue >= 0)
+    if (c.intValue >= 0) {
       EXPECT_EQ(s.store().GetInt(c.key, -99), c.intValue);
-    else
+    } else if (c.intValue == -2) {
+      EXPECT_FLOAT_EQ(s.store().GetFloat(c.key, -99), std::stof(c.text));
+    } else if (c.text) {
       EXPECT_EQ(s.store().GetString(c.key, "?"), c.text);
+    }
   }
   EXPECT_EQ(PrefInfo::LevelStatsKey(3, 4), "Stats_3_Sword");
   EXPECT_EQ(PrefInfo::TotalUnlockedLevelKey(3), "TotalUnlockedLevel_Goblin");

@@ -55,3 +55,35 @@ TEST(HomeScreen, IQPacksResumeOrRestartAndLockedOnesSaySo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The progress line counts the rounds a player sees, in every language: three-round missions
+// make the round count and the mission count differ.
+TEST(HomeScreen, TheProgressLineCountsTheSameRoundsAfterALanguageSwitch) {
+  test::Screens s(4, {"9x16", 540, 960}, 3);
+  PrefInfo::SetTotalUnlockedLevel(2, 0);
+  s.Start();
+  EXPECT_EQ(s.TextOf("Home/Center/Progress/Text"), "LEVEL 4 / 12");
+  qm::Localization::Default().SetLanguage("fr");
+  EXPECT_EQ(s.TextOf("Home/Center/Progress/Text"), "NIVEAU 4 / 12");
+  qm::Localization::Default().SetLanguage("en");
+  EXPECT_EQ(s.TextOf("Home/Center/Progress/Text"), "LEVEL 4 / 12");
+}
+
+// A mode that says "Coming soon" has no levels: its tap says more levels are coming instead of
+// naming an unlock level. A mode with levels that is still locked names its unlock level.
+TEST(HomeScreen, AModeWithoutLevelsOpensTheEndOfContentPanel) {
+  test::Screens s;
+  PrefInfo::SetTotalUnlockedLevel(10, 0);
+  s.Start();
+  ASSERT_TRUE(s.Shows("Home/Modes"));
+  EXPECT_EQ(s.TextOf("Home/Modes/Mode 2/Text"), qm::Localization::Default().Get("/Common/ComingSoonText"));
+  s.Tap("Home/Modes/Mode 2");
+  s.Seconds(0.5f);
+  EXPECT_TRUE(s.Shows("Panels/Finish Endless Panel"));
+  EXPECT_FALSE(MessagePanel::Instance->IsShowing());
+  EXPECT_EQ(GameController::Instance->playCount, 0);
+}
+
+}  // namespace

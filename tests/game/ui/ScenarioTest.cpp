@@ -157,6 +157,24 @@ TEST(Scenario, BackInALevelPausesAndTheNextBackResumes) {
   EXPECT_TRUE(GameController::Instance->canDrawPin);
 }
 
+// A round skipped from the lose screen in the middle of a mission puts the player back in play:
+// the back key pauses again.
+TEST(Scenario, BackPausesAgainAfterTheLoseScreensSkipInTheMiddleOfAMission) {
+  test::Screens s(4, {"9x16", 540, 960}, 2);
+  s.Start();
+  s.PlayFromHome();
+  s.Mission()->Lose();
+  s.Seconds(2.3f);
+  ASSERT_TRUE(s.Shows(kLose));
+  s.Tap("Panels/Result Panel Fail/Content/Skip");
+  MasterControl::Instance->OnRewardedAd();  // the advert paid
+  s.Seconds(2.5f);
+  ASSERT_TRUE(s.Shows(kHud));
+  ASSERT_EQ(s.Mission()->currentRound, 1) << "the next round of the same mission";
+  s.Back();
+  EXPECT_TRUE(s.Shows("Panels/Setting Panel")) << "the back key pauses";
+}
+
 struct GridCase {
   int unlockedMissions;  // "TotalUnlockedLevel_Block"
   int page;              // from 0

@@ -28,10 +28,11 @@
 namespace quill::test {
 
 // An asset folder that is the shipped one except for the catalogue and the levels:
-// `missions` one-round missions, each a small scene with walls, a chest and the hero.
+// `missions` missions of `rounds` rounds each, every round a small scene with walls, a chest and
+// the hero.
 class FixtureAssets {
  public:
-  explicit FixtureAssets(int missions) {
+  explicit FixtureAssets(int missions, int rounds = 1) {
     namespace fs = std::filesystem;
     const fs::path shipped = QM_ASSETS_DIR;
     for (const auto& entry : fs::directory_iterator(shipped)) {
@@ -43,18 +44,19 @@ class FixtureAssets {
     for (const auto& entry : fs::directory_iterator(shipped / "data"))
       if (entry.path().filename() != "catalogue.json") fs::create_symlink(entry.path(), dir.path / "data" / entry.path().filename());
     fs::create_directories(dir.path / "levels" / "Block");
-    std::string rounds, count = std::to_string(missions);
-    for (int i = 0; i < missions; ++i) rounds += (i ? ", " : "") + std::string("1");
+    const std::string count = std::to_string(missions);
+    std::string roundCounts;
+    for (int i = 0; i < missions; ++i) roundCounts += (i ? ", " : "") + std::to_string(rounds);
     std::ofstream(dir.path / "data" / "catalogue.json")
-        << R"({"missionRounds": [)" << rounds << R"(], "levelCounts": {"Block": )" << count
+        << R"({"missionRounds": [)" << roundCounts << R"(], "levelCounts": {"Block": )" << count
         << R"(, "Pipe": 10, "Tower": 0, "Goblin": 0, "Sword": 0, "IQ": 0}})";
     for (int i = 1; i <= missions; ++i)
-      std::ofstream(dir.path / "levels" / "Block" / ("Level " + std::to_string(i) + ".json")) << Mission(i);
+      std::ofstream(dir.path / "levels" / "Block" / ("Level " + std::to_string(i) + ".json")) << Mission(i, rounds);
   }
   std::string root() const { return dir.path.string(); }
 
  private:
-  static std::string Mission(int n) {
+  static std::string Mission(int n, int rounds) {
     auto sprite = [](const std::string& name, const std::string& art, float x, float y, float scale) {
       return R"({"name": ")" + name + R"(", "transform": {"position": [)" + std::to_string(x) + ", " + std::to_string(y) +
              R"(], "scale": [)" + std::to_string(scale) + ", " + std::to_string(scale) +
@@ -66,13 +68,17 @@ class FixtureAssets {
     for (int y = -2; y <= 1; ++y) pieces += sprite("Wall", "wall", 2.6f, static_cast<float>(y) - 0.2f, 1);
     for (int i = 0; i < 3; ++i) pieces += sprite("Coin", "coin", 0.9f + 0.45f * static_cast<float>(i), -0.3f, 1.3f);
     pieces += sprite("Pin", "pin", 0.8f, -1.0f, 1.4f);
-    return R"({"name": "Mission )" + std::to_string(n) + R"(", "components": [{"type": "NormalLevelMap"}], "children": [
-      {"name": "Layout", "children": [{"name": "Round 0", "components": [{"type": "ScreensRoundMap"}], "children": [
+    std::string roundNodes;
+    for (int r = 0; r < rounds; ++r)
+      roundNodes += (r ? ", " : "") + std::string(R"({"name": "Round )") + std::to_string(r) +
+                    R"(", "components": [{"type": "ScreensRoundMap"}], "children": [
         {"name": "Pieces", "children": [)" + pieces + R"(
           {"name": "Chest", "transform": {"position": [1.3, -2.35], "scale": [1.4, 1.4]}, "components": [{"type": "SpriteRenderer", "sprite": "art/chest.svg"}]},
           {"name": "Hero", "tag": "Hero", "transform": {"position": [-1.3, -2.7], "scale": [1.5, 1.5]},
            "components": [{"type": "SkeletonAnimation", "skeletonData": "skeletons/hero.json", "initialSkinName": "0", "animationName": "idle"}]}
-        ]}]}]}]})";
+        ]}]})";
+    return R"({"name": "Mission )" + std::to_string(n) + R"(", "components": [{"type": "NormalLevelMap"}], "children": [
+      {"name": "Layout", "children": [)" + roundNodes + R"(]}]})";
   }
   TempDir dir;
 };
@@ -84,7 +90,7 @@ struct ScreenSize {
 
 class Screens {
  public:
-  explicit Screens(int missions = 24, ScreenSize size = {"9x16", 540, 960}) : assets(missions) {
+  explicit Screens(int missions = 24, ScreenSize size = {"9x16", 540, 960}, int rounds = 1) : assets(missions, rounds) {
     qm::Random::InitState(11);
     qm::Localization::Default().SetLanguage("en");
     qm::Assets::SetRoot(assets.root());

@@ -74,3 +74,18 @@ TEST(LevelCheck, RunsTheChecksModulesRegister) {
   EXPECT_TRUE(AnyContains(r.errors, "recipes/a.json", "/x: bad"));
   EXPECT_TRUE(AnyContains(r.errors, "counts", "off"));
 }
+
+// A sprite's sidecar is checked on its own and must sit beside its art.
+TEST(LevelCheck, SpriteSidecarsAreCheckedByField) {
+  TempAssets assets;
+  assets.Write("art/good.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)");
+  assets.Write("art/good.sprite.json", R"({"pivot": [0.5, 1]})");
+  assets.Write("art/bent.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)");
+  assets.Write("art/bent.sprite.json", R"({"pivot": [0.5]})");
+  assets.Write("art/lost.sprite.json", R"({"pivot": [0.5, 0.5]})");
+  LevelCheck::Report r = LevelCheck::Run(assets.Root());
+  EXPECT_FALSE(AnyContains(r.errors, "art/good.sprite.json", ""));
+  EXPECT_TRUE(AnyContains(r.errors, "art/bent.sprite.json", "/pivot"));
+  EXPECT_TRUE(AnyContains(r.errors, "art/lost.sprite.json", "no art/lost.svg"));
+  EXPECT_FALSE(AnyContains(r.warnings, "art/", "no checker"));
+}
