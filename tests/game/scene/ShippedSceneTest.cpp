@@ -19,6 +19,7 @@
 #include "game/flow/NormalLevelMap.h"
 #include "game/input/TouchPin.h"
 #include "game/modes/HandTut.h"
+#include "game/modes/LiquidSpawner.h"
 #include "game/modes/WaterLevelMap.h"
 #include "game/modes/RockSpawner.h"
 #include "game/replay/Solution.h"
@@ -177,6 +178,29 @@ TEST(ShippedScene, MissionOneTeachesThePullAndTheHintHandPointsAtThePin) {
   while (player.Step() && player.seconds() < 1.5f) {
   }
   EXPECT_FALSE(round->tutObj->activeInHierarchy()) << "the first drag hides the tutorial";
+}
+
+}  // namespace
+
+namespace {
+
+// Mission 1's second round holds lava; starting the mission on its first round must not wake
+// it: no lava sound, no emitter holding drops for a round that is not played.
+TEST(ShippedScene, StartingAMissionWakesOnlyTheRoundPlayed) {
+  ShippedGame game;
+  std::vector<std::string> errors;
+  auto solution = Solution::Read(qm::Assets::FullPath("solutions/Block/Level 1/round 0.json"), errors);
+  ASSERT_TRUE(solution) << (errors.empty() ? "" : errors.front());
+  SolutionPlayer player(game.engine, *solution, solution->replays.front());
+  ASSERT_TRUE(player.Start(errors)) << (errors.empty() ? "" : errors.front());
+  while (!player.isRoundStarted() && player.Step()) {
+  }
+  ASSERT_TRUE(player.isRoundStarted());
+  for (int i = 0; i < 30; ++i) player.Step();
+  SoundManager* sound = SoundManager::Instance;
+  ASSERT_TRUE(sound);
+  for (auto& played : sound->effects) EXPECT_NE(played.clip, "lavaAppear") << "a hidden round's lava woke";
+  EXPECT_TRUE(qm::GameObject::FindObjectsOfType<LiquidSpawner>().empty()) << "a hidden round's liquid is awake";
 }
 
 }  // namespace
