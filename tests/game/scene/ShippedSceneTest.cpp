@@ -24,6 +24,10 @@
 #include "game/modes/RockSpawner.h"
 #include "game/replay/Solution.h"
 #include "game/replay/SolutionPlayer.h"
+#include "game/ui/Fader.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderDevice.h"
+#include "engine/render/Texture.h"
 
 using namespace quill;
 
@@ -201,6 +205,57 @@ TEST(ShippedScene, StartingAMissionWakesOnlyTheRoundPlayed) {
   ASSERT_TRUE(sound);
   for (auto& played : sound->effects) EXPECT_NE(played.clip, "lavaAppear") << "a hidden round's lava woke";
   EXPECT_TRUE(qm::GameObject::FindObjectsOfType<LiquidSpawner>().empty()) << "a hidden round's liquid is awake";
+}
+
+}  // namespace
+
+namespace {
+
+// Lava's fill (#F2662B) and its outline (#FFC23A): warm, bright, with little blue.
+bool IsLava(const uint8_t* p) { return p[0] > 200 && p[1] > 80 && p[1] < 210 && p[2] < 90; }
+
+// Counted between the HUD's top bar and its bottom buttons (some of them are orange too).
+int LavaPixels(const qm::Texture& image) {
+  int n = 0;
+  for (int y = image.height() / 8; y < image.height() * 3 / 4; ++y)
+    for (int x = 0; x < image.width(); ++x) n += IsLava(image.Pixel(x, y)) ? 1 : 0;
+  return n;
+}
+
+// Rounds change behind the fader: at its full moment nothing of the world shows, the liquid
+// drawn by its own camera included.
+TEST(ShippedScene, NoLiquidShowsThroughTheFullFader) {
+  ShippedGame game;
+  auto& render = game.engine.GetSystem<qm::RenderSystem>();
+  render.SetDevice(qm::SdlRenderDevice::Offscreen(270, 480));
+  std::vector<std::string> errors;
+  auto solution = Solution::Read(qm::Assets::FullPath("solutions/Block/Level 1/round 1.json"), errors);
+  ASSERT_TRUE(solution) << (errors.empty() ? "" : errors.front());
+  Solution::Replay idle = solution->replays.front();
+  idle.actions.clear();  // nobody touches anything
+  idle.timeLimit = 30;
+  SolutionPlayer player(game.engine, *solution, idle);
+  ASSERT_TRUE(player.Start(errors)) << (errors.empty() ? "" : errors.front());
+  while (!player.isRoundStarted() && player.Step()) {
+  }
+  ASSERT_TRUE(player.isRoundStarted());
+  while (player.seconds() < 1.5f) player.Step();
+  ASSERT_GT(LavaPixels(*render.Capture()), 200) << "the round's lava is on screen before the fade";
+
+  ASSERT_TRUE(Fader::Instance);
+  Fader::Instance->Fade();
+  for (int i = 0; i < 300 && !Fader::Instance->isFull; ++i) player.Step();
+  ASSERT_TRUE(Fader::Instance->isFull);
+  auto image = render.Capture();
+  EXPECT_EQ(LavaPixels(*image), 0) << "lava drawn over the fader";
+  // Between the HUD's top bar and its bottom buttons the screen is the fader's black.
+  int lit = 0;
+  for (int y = image->height() / 8; y < image->height() * 3 / 4; ++y)
+    for (int x = 0; x < image->width(); ++x) {
+      const uint8_t* p = image->Pixel(x, y);
+      lit += std::max({p[0], p[1], p[2]}) > 24 ? 1 : 0;
+    }
+  EXPECT_EQ(lit, 0);
 }
 
 }  // namespace
