@@ -369,6 +369,23 @@ Recipe Recipe::Parse(const json& j, const std::string& file, const std::string& 
       if (!used.count(name)) r.Fail(r.At("patterns") + "/" + name, "not used by any track");
   if (rec.layers.empty() && rec.tracks.empty()) r.Fail("/layers", "a recipe needs at least one layer or track");
   if (!rec.tracks.empty() && rec.bpm <= 0) r.Fail("/bpm", "tracks need a tempo (beats per minute)");
+  if (rec.loop) {
+    // Tails may run over the end and wrap, but a part written too long would quietly land on
+    // the loop's first bars.
+    const float loopBeats = rec.length * rec.bpm / 60;
+    for (size_t i = 0; i < rec.tracks.size(); ++i) {
+      const Track& t = rec.tracks[i];
+      float beats = 0;
+      for (const Note& n : t.notes) beats += n.beats;
+      const float end = t.startBeat + beats * static_cast<float>(t.repeat);
+      if (end > loopBeats + 1e-3f)
+        r.Fail("/tracks/" + std::to_string(i), "its notes run to beat " + Reader::Show(end) +
+                                                   ", past the loop's end at beat " + Reader::Show(loopBeats));
+    }
+    for (size_t i = 0; i < rec.layers.size(); ++i)
+      if (rec.layers[i].start >= rec.length)
+        r.Fail("/layers/" + std::to_string(i) + "/start", "starts at or past the loop's end");
+  }
   if (r.Has("echo")) {
     Reader e(r.Get("echo"), file, "/echo");
     e.OnlyKeys({"delay", "feedback", "mix"});

@@ -84,7 +84,7 @@ TEST(PatternTest, AnArrangedTrackSoundsLikeTheSameNotesWrittenOut) {
   EXPECT_LT(worst, 1e-3f);
 }
 
-TEST(PatternTest, ABadPatternOrReferenceNamesTheFieldAtFault) {
+TEST(PatternTest, ABadPatternReferenceOrOverlongLoopPartNamesTheFieldAtFault) {
   struct Case {
     const char* json;
     const char* fragment;
@@ -118,6 +118,14 @@ TEST(PatternTest, ABadPatternOrReferenceNamesTheFieldAtFault) {
       {R"({"bpm": 100, "patterns": ["C4 1"], "tracks": [{"notes": ["C4 1"]}]})", "/patterns: expected an object"},
       {R"({"bpm": 100, "patterns": {"a/b": ["C4 1"]}, "tracks": [{"notes": [{"pattern": "a/b"}]}]})",
        "/patterns: a pattern name uses letters, digits, _ and -, got \"a/b\""},
+      // Two bars of 4 beats are 8 beats; 4 × 2.5 beats runs 2 past, as does a start at beat 2.
+      {R"({"loop": true, "bpm": 120, "bars": 2, "patterns": {"a": ["C4 2", "- 0.5"]},
+           "tracks": [{"notes": ["C4 8"]}, {"notes": [{"pattern": "a", "repeat": 4}]}]})",
+       "/tracks/1: its notes run to beat 10, past the loop's end at beat 8"},
+      {R"({"loop": true, "bpm": 120, "bars": 2, "tracks": [{"start": 2, "notes": ["C4 2"], "repeat": 4}]})",
+       "/tracks/0: its notes run to beat 10"},
+      {R"({"loop": true, "length": 2, "layers": [{"wave": "noise", "start": 2, "duration": 1}]})",
+       "/layers/0/start: starts at or past the loop's end"},
   };
   for (const Case& c : cases) {
     try {
