@@ -249,53 +249,57 @@ Note ParseNote(const json& v, const Reader& r, const std::string& where, Wave wa
 // A track's notes may name a pattern from the recipe's "patterns" table instead of a note:
 // {"pattern": "verse", "repeat": 2, "transpose": -5, "velocity": 0.8}. A long piece is then its
 // sections written once and arranged, rather than thousands of hand-copied notes.
-class NoteExpander {
- public:
-  NoteExpander(const json* patterns, Wave wave, std::set<std::string>& used)
-      : patterns(patterns), wave(wave), used(used) {}
-
-  void Append(const json& list, const std::string& where, const Reader& r, float transpose, float velocity,
-              std::vector<Note>& out) {
-    for (size_t i = 0; i < list.size(); ++i) {
-      const std::string at = where + "/" + std::to_string(i);
-      if (list[i].is_object()) {
-        AppendReference(Reader(list[i], r.file, at), transpose, velocity, out);
-        continue;
-      }
-      Note n = ParseNote(list[i], r, at, wave);
-      // A hit's 0 Hz stays 0, so hits pass through a transposition unchanged.
-      for (float& hz : n.freqs) {
-        hz *= std::pow(2.0f, transpose / 12);
-        if (hz > kMaxHz) r.Fail(at, "transposed past " + Reader::Show(kMaxHz) + " Hz");
-      }
-      n.velocity *= velocity;
-      out.push_back(n);
-    }
-  }
-
- private:
-  void AppendReference(const Reader& ref, float transpose, float velocity, std::vector<Note>& out) {
-    ref.OnlyKeys({"pattern", "repeat", "transpose", "velocity"});
-    if (!ref.Has("pattern")) ref.Fail(ref.At("pattern"), "missing (the name of one of \"patterns\")");
-    const std::string name = ref.Text("pattern", "");
-    if (!patterns || !patterns->contains(name)) ref.Fail(ref.At("pattern"), "no pattern named \"" + name + "\"");
-    if (std::find(active.begin(), active.end(), name) != active.end())
-      ref.Fail(ref.At("pattern"), "pattern \"" + name + "\" would contain itself");
-    const int repeat = static_cast<int>(ref.Number("repeat", 1, 1, 256));
-    const float shift = ref.Number("transpose", 0, -48, 48);
-    const float scale = ref.Number("velocity", 1, 0, 1);
-    used.insert(name);
-    active.push_back(name);
-    for (int k = 0; k < repeat; ++k)
-      Append(patterns->at(name), "/patterns/" + name, ref, transpose + shift, velocity * scale, out);
-    active.pop_back();
-  }
-
-  const json* patterns;
-  Wave wave;
-  std::set<std::string>& used;
-  std::vector<std::string> active;  // the patterns being expanded, outermost first
+struct Arrangement {
+  const json* patterns = nullptr;
+  Wave wave = Wave::Sine;
+  std::set<std::string>* used = nullptr;
+  std::vector<std::string> open;  // the patterns being expanded, outermost first
 };
+
+// Far more than any piece needs; a slip such as nested repeats of 256 stops here, not in the renderer.
+constexpr size_t kMaxNotes = 100000;
+
+void AppendNotes(const json& list, const std::string& where, const Reader& r, float transpose, float velocity,
+                 Arrangement& a, std::vector<Note>& out);
+
+void AppendPattern(const Reader& ref, float transpose, float velocity, Arrangement& a, std::vector<Note>& out) {
+  ref.OnlyKeys({"pattern", "repeat", "transpose", "velocity"});
+  if (!ref.Has("pattern")) ref.Fail(ref.At("pattern"), "missing (the name of one of \"patterns\")");
+  const std::string name = ref.Text("pattern", "");
+  if (!a.patterns || !a.patterns->contains(name)) ref.Fail(ref.At("pattern"), "no pattern named \"" + name + "\"");
+  if (std::find(a.open.begin(), a.open.end(), name) != a.open.end())
+    ref.Fail(ref.At("pattern"), "pattern \"" + name + "\" would contain itself");
+  const int repeat = static_cast<int>(ref.Number("repeat", 1, 1, 256));
+  const float shift = ref.Number("transpose", 0, -48, 48);
+  const float scale = ref.Number("velocity", 1, 0, 1);
+  a.used->insert(name);
+  a.open.push_back(name);
+  for (int k = 0; k < repeat; ++k) {
+    AppendNotes(a.patterns->at(name), "/patterns/" + name, ref, transpose + shift, velocity * scale, a, out);
+    if (out.size() > kMaxNotes)
+      ref.Fail(ref.At("repeat"), "the track grows past " + std::to_string(kMaxNotes) + " notes");
+  }
+  a.open.pop_back();
+}
+
+void AppendNotes(const json& list, const std::string& where, const Reader& r, float transpose, float velocity,
+                 Arrangement& a, std::vector<Note>& out) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string at = where + "/" + std::to_string(i);
+    if (list[i].is_object()) {
+      AppendPattern(Reader(list[i], r.file, at), transpose, velocity, a, out);
+      continue;
+    }
+    Note n = ParseNote(list[i], r, at, a.wave);
+    // A hit's 0 Hz stays 0, so hits pass through a transposition unchanged.
+    for (float& hz : n.freqs) {
+      hz *= std::pow(2.0f, transpose / 12);
+      if (hz > kMaxHz) r.Fail(at, "transposed past " + Reader::Show(kMaxHz) + " Hz");
+    }
+    n.velocity *= velocity;
+    out.push_back(n);
+  }
+}
 
 Track ParseTrack(const Reader& r, const json* patterns, std::set<std::string>& used) {
   r.OnlyKeys({"wave", "duty", "gain", "envelope", "filters", "vibratoRate", "vibratoDepth", "start", "repeat", "gate",
@@ -308,7 +312,8 @@ Track ParseTrack(const Reader& r, const json* patterns, std::set<std::string>& u
   t.bend = r.Number("bend", 0, -48, 48);
   if (!r.Has("notes") || !r.Get("notes").is_array() || r.Get("notes").empty())
     r.Fail(r.At("notes"), "expected a list of notes such as [\"C4 1\", \"- 1\"]");
-  NoteExpander(patterns, t.voice.wave, used).Append(r.Get("notes"), r.At("notes"), r, 0, 1, t.notes);
+  Arrangement a{patterns, t.voice.wave, &used, {}};
+  AppendNotes(r.Get("notes"), r.At("notes"), r, 0, 1, a, t.notes);
   return t;
 }
 

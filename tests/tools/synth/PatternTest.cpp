@@ -74,7 +74,8 @@ TEST(PatternTest, AnUnpitchedHitStaysAHitWhenItsPatternIsTransposed) {
 TEST(PatternTest, AnArrangedTrackSoundsLikeTheSameNotesWrittenOut) {
   const std::vector<float> arranged = Renderer::Render(ParseText(R"({"bpm": 150, "gain": 0.4,
       "patterns": {"up": ["A4 0.5", "C5 0.5", "E5 1"]},
-      "tracks": [{"wave": "square", "gate": 0.8, "notes": [{"pattern": "up", "repeat": 2}, {"pattern": "up", "transpose": -2, "velocity": 0.5}]}]})"));
+      "tracks": [{"wave": "square", "gate": 0.8,
+                  "notes": [{"pattern": "up", "repeat": 2}, {"pattern": "up", "transpose": -2, "velocity": 0.5}]}]})"));
   const std::vector<float> written = Renderer::Render(ParseText(R"({"bpm": 150, "gain": 0.4,
       "tracks": [{"wave": "square", "gate": 0.8, "notes": ["A4 0.5", "C5 0.5", "E5 1", "A4 0.5", "C5 0.5", "E5 1",
                                                            "G4 0.5 0.5", "Bb4 0.5 0.5", "D5 1 0.5"]}]})"));
@@ -92,7 +93,8 @@ TEST(PatternTest, ABadPatternReferenceOrOverlongLoopPartNamesTheFieldAtFault) {
   const Case cases[] = {
       {R"({"bpm": 100, "patterns": {"a": ["C4 1"]}, "tracks": [{"notes": [{"pattern": "b"}]}]})",
        "test.json: /tracks/0/notes/0/pattern: no pattern named \"b\""},
-      {R"({"bpm": 100, "tracks": [{"notes": [{"pattern": "a"}]}]})", "/tracks/0/notes/0/pattern: no pattern named \"a\""},
+      {R"({"bpm": 100, "tracks": [{"notes": [{"pattern": "a"}]}]})",
+       "/tracks/0/notes/0/pattern: no pattern named \"a\""},
       {R"({"bpm": 100, "patterns": {"a": ["C4 1"]}, "tracks": [{"notes": ["C4 1", {"repeat": 2}]}]})",
        "/tracks/0/notes/1/pattern: missing"},
       {R"({"bpm": 100, "patterns": {"a": ["C4 1"]}, "tracks": [{"notes": [{"pattern": "a", "transpse": 2}]}]})",
@@ -114,10 +116,15 @@ TEST(PatternTest, ABadPatternReferenceOrOverlongLoopPartNamesTheFieldAtFault) {
        "/patterns/b/0/pattern: pattern \"a\" would contain itself"},
       {R"({"bpm": 100, "patterns": {"a": ["C4 1"], "b": ["D4 1"]}, "tracks": [{"notes": [{"pattern": "a"}]}]})",
        "/patterns/b: not used by any track"},
-      {R"({"bpm": 100, "patterns": {"a": []}, "tracks": [{"notes": ["C4 1"]}]})", "/patterns/a: expected a list of notes"},
+      {R"({"bpm": 100, "patterns": {"a": []}, "tracks": [{"notes": ["C4 1"]}]})",
+       "/patterns/a: expected a list of notes"},
       {R"({"bpm": 100, "patterns": ["C4 1"], "tracks": [{"notes": ["C4 1"]}]})", "/patterns: expected an object"},
       {R"({"bpm": 100, "patterns": {"a/b": ["C4 1"]}, "tracks": [{"notes": [{"pattern": "a/b"}]}]})",
        "/patterns: a pattern name uses letters, digits, _ and -, got \"a/b\""},
+      {R"({"bpm": 100,
+           "patterns": {"a": ["C4 1"], "b": [{"pattern": "a", "repeat": 256}], "c": [{"pattern": "b", "repeat": 256}]},
+           "tracks": [{"notes": [{"pattern": "c", "repeat": 256}]}]})",
+       "/patterns/b/0/repeat: the track grows past 100000 notes"},
       // Two bars of 4 beats are 8 beats; 4 × 2.5 beats runs 2 past, as does a start at beat 2.
       {R"({"loop": true, "bpm": 120, "bars": 2, "patterns": {"a": ["C4 2", "- 0.5"]},
            "tracks": [{"notes": ["C4 8"]}, {"notes": [{"pattern": "a", "repeat": 4}]}]})",
