@@ -1,10 +1,12 @@
 #include "tools/synth/Recipe.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <set>
 #include <sstream>
 
 namespace qm::synth {
@@ -244,7 +246,62 @@ Note ParseNote(const json& v, const Reader& r, const std::string& where, Wave wa
   return n;
 }
 
-Track ParseTrack(const Reader& r) {
+// A track's notes may name a pattern from the recipe's "patterns" table instead of a note:
+// {"pattern": "verse", "repeat": 2, "transpose": -5, "velocity": 0.8}. A long piece is then its
+// sections written once and arranged, rather than thousands of hand-copied notes.
+struct Arrangement {
+  const json* patterns = nullptr;
+  Wave wave = Wave::Sine;
+  std::set<std::string>* used = nullptr;
+  std::vector<std::string> open;  // the patterns being expanded, outermost first
+};
+
+// Far more than any piece needs; a slip such as nested repeats of 256 stops here, not in the renderer.
+constexpr size_t kMaxNotes = 100000;
+
+void AppendNotes(const json& list, const std::string& where, const Reader& r, float transpose, float velocity,
+                 Arrangement& a, std::vector<Note>& out);
+
+void AppendPattern(const Reader& ref, float transpose, float velocity, Arrangement& a, std::vector<Note>& out) {
+  ref.OnlyKeys({"pattern", "repeat", "transpose", "velocity"});
+  if (!ref.Has("pattern")) ref.Fail(ref.At("pattern"), "missing (the name of one of \"patterns\")");
+  const std::string name = ref.Text("pattern", "");
+  if (!a.patterns || !a.patterns->contains(name)) ref.Fail(ref.At("pattern"), "no pattern named \"" + name + "\"");
+  if (std::find(a.open.begin(), a.open.end(), name) != a.open.end())
+    ref.Fail(ref.At("pattern"), "pattern \"" + name + "\" would contain itself");
+  const int repeat = static_cast<int>(ref.Number("repeat", 1, 1, 256));
+  const float shift = ref.Number("transpose", 0, -48, 48);
+  const float scale = ref.Number("velocity", 1, 0, 1);
+  a.used->insert(name);
+  a.open.push_back(name);
+  for (int k = 0; k < repeat; ++k) {
+    AppendNotes(a.patterns->at(name), "/patterns/" + name, ref, transpose + shift, velocity * scale, a, out);
+    if (out.size() > kMaxNotes)
+      ref.Fail(ref.At("repeat"), "the track grows past " + std::to_string(kMaxNotes) + " notes");
+  }
+  a.open.pop_back();
+}
+
+void AppendNotes(const json& list, const std::string& where, const Reader& r, float transpose, float velocity,
+                 Arrangement& a, std::vector<Note>& out) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string at = where + "/" + std::to_string(i);
+    if (list[i].is_object()) {
+      AppendPattern(Reader(list[i], r.file, at), transpose, velocity, a, out);
+      continue;
+    }
+    Note n = ParseNote(list[i], r, at, a.wave);
+    // A hit's 0 Hz stays 0, so hits pass through a transposition unchanged.
+    for (float& hz : n.freqs) {
+      hz *= std::pow(2.0f, transpose / 12);
+      if (hz > kMaxHz) r.Fail(at, "transposed past " + Reader::Show(kMaxHz) + " Hz");
+    }
+    n.velocity *= velocity;
+    out.push_back(n);
+  }
+}
+
+Track ParseTrack(const Reader& r, const json* patterns, std::set<std::string>& used) {
   r.OnlyKeys({"wave", "duty", "gain", "envelope", "filters", "vibratoRate", "vibratoDepth", "start", "repeat", "gate",
               "bend", "notes"});
   Track t;
@@ -255,10 +312,26 @@ Track ParseTrack(const Reader& r) {
   t.bend = r.Number("bend", 0, -48, 48);
   if (!r.Has("notes") || !r.Get("notes").is_array() || r.Get("notes").empty())
     r.Fail(r.At("notes"), "expected a list of notes such as [\"C4 1\", \"- 1\"]");
-  const json& notes = r.Get("notes");
-  for (size_t i = 0; i < notes.size(); ++i)
-    t.notes.push_back(ParseNote(notes[i], r, r.At("notes") + "/" + std::to_string(i), t.voice.wave));
+  Arrangement a{patterns, t.voice.wave, &used, {}};
+  AppendNotes(r.Get("notes"), r.At("notes"), r, 0, 1, a, t.notes);
   return t;
+}
+
+// The table is only checked for shape here; its notes are read where tracks use them, since
+// what a note may be (a hit needs a noise voice) depends on the track.
+const json* CheckPatterns(const Reader& r) {
+  if (!r.Has("patterns")) return nullptr;
+  const json& table = r.Get("patterns");
+  if (!table.is_object()) r.Fail(r.At("patterns"), "expected an object of named note lists");
+  for (auto& [name, notes] : table.items()) {
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+    if (!plain) r.Fail(r.At("patterns"), "a pattern name uses letters, digits, _ and -, got \"" + name + "\"");
+    if (!notes.is_array() || notes.empty())
+      r.Fail(r.At("patterns") + "/" + name, "expected a list of notes such as [\"C4 1\", \"- 1\"]");
+  }
+  return &table;
 }
 
 }  // namespace
@@ -266,7 +339,7 @@ Track ParseTrack(const Reader& r) {
 Recipe Recipe::Parse(const json& j, const std::string& file, const std::string& name) {
   Reader r(j, file, "");
   r.OnlyKeys({"description", "seed", "loop", "length", "bpm", "bars", "beatsPerBar", "gain", "peak", "layers", "tracks",
-              "echo"});
+              "patterns", "echo"});
   Recipe rec;
   rec.file = file;
   rec.name = name;
@@ -293,9 +366,31 @@ Recipe Recipe::Parse(const json& j, const std::string& file, const std::string& 
     for (size_t i = 0; i < list.size(); ++i) out.push_back(parse(Reader(list[i], file, r.At(key) + "/" + std::to_string(i))));
   };
   readList("layers", ParseLayer, rec.layers);
-  readList("tracks", ParseTrack, rec.tracks);
+  const json* patterns = CheckPatterns(r);
+  std::set<std::string> used;
+  readList("tracks", [&](const Reader& t) { return ParseTrack(t, patterns, used); }, rec.tracks);
+  if (patterns)
+    for (auto& [name, notes] : patterns->items())
+      if (!used.count(name)) r.Fail(r.At("patterns") + "/" + name, "not used by any track");
   if (rec.layers.empty() && rec.tracks.empty()) r.Fail("/layers", "a recipe needs at least one layer or track");
   if (!rec.tracks.empty() && rec.bpm <= 0) r.Fail("/bpm", "tracks need a tempo (beats per minute)");
+  if (rec.loop) {
+    // Tails may run over the end and wrap, but a part written too long would quietly land on
+    // the loop's first bars.
+    const float loopBeats = rec.length * rec.bpm / 60;
+    for (size_t i = 0; i < rec.tracks.size(); ++i) {
+      const Track& t = rec.tracks[i];
+      float beats = 0;
+      for (const Note& n : t.notes) beats += n.beats;
+      const float end = t.startBeat + beats * static_cast<float>(t.repeat);
+      if (end > loopBeats + 1e-3f)
+        r.Fail("/tracks/" + std::to_string(i), "its notes run to beat " + Reader::Show(end) +
+                                                   ", past the loop's end at beat " + Reader::Show(loopBeats));
+    }
+    for (size_t i = 0; i < rec.layers.size(); ++i)
+      if (rec.layers[i].start >= rec.length)
+        r.Fail("/layers/" + std::to_string(i) + "/start", "starts at or past the loop's end");
+  }
   if (r.Has("echo")) {
     Reader e(r.Get("echo"), file, "/echo");
     e.OnlyKeys({"delay", "feedback", "mix"});

@@ -45,7 +45,8 @@ TEST(RecipeTest, EveryShippedRecipeRendersCleanLevelsTheSameWayEachTime) {
       EXPECT_NEAR(seconds, recipe.length, 1.0f / Renderer::kSampleRate);
     }
     EXPECT_GT(seconds, 0.02f);
-    EXPECT_LT(seconds, 30.0f);
+    // Music and ambience loops run a minute or more so they do not grate; a one-shot is short.
+    EXPECT_LT(seconds, recipe.loop ? 100.0f : 30.0f);
 
     int peak = 0;
     double sum = 0;
