@@ -38,6 +38,48 @@ int TurnedRightAngle(const RenderVertex* const p[3]) {
   }
   return -1;
 }
+// The corner (0..2) where a triangle has one edge exactly upright and one exactly level on
+// screen; -1 if there is none.
+int RightAngle(const RenderVertex* const p[3]) {
+  for (int k = 0; k < 3; ++k) {
+    const RenderVertex& r = *p[k];
+    const RenderVertex& a = *p[(k + 1) % 3];
+    const RenderVertex& b = *p[(k + 2) % 3];
+    if ((r.x == a.x && r.y == b.y) || (r.y == a.y && r.x == b.x)) return k;
+  }
+  return -1;
+}
+
+// SDL's software triangle filler (2.26) maps a large triangle's texture wrongly: on a picture
+// covering the screen the half below one diagonal came out shifted and enlarged (the home
+// screen's castle grew a second roof, a cloud was cut by a slanted edge), where the hardware
+// renderers draw it right. Triangles no larger than this on screen come out as they should.
+constexpr float kSoftwareTriangleSpan = 192.0f;
+
+float Span(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c) {
+  const float w = std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x});
+  const float h = std::max({a.y, b.y, c.y}) - std::min({a.y, b.y, c.y});
+  return std::max(w, h);
+}
+
+RenderVertex Midpoint(const RenderVertex& a, const RenderVertex& b) {
+  auto mid = [](uint8_t p, uint8_t q) { return static_cast<uint8_t>((static_cast<int>(p) + static_cast<int>(q) + 1) / 2); };
+  return {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, mid(a.r, b.r), mid(a.g, b.g), mid(a.b, b.b), mid(a.a, b.a),
+          (a.u + b.u) * 0.5f, (a.v + b.v) * 0.5f};
+}
+
+// Splits a triangle at its edges' midpoints until every piece is small enough.
+void Subdivide(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, std::vector<RenderVertex>& out) {
+  if (Span(a, b, c) <= kSoftwareTriangleSpan) {
+    out.insert(out.end(), {a, b, c});
+    return;
+  }
+  const RenderVertex ab = Midpoint(a, b), bc = Midpoint(b, c), ca = Midpoint(c, a);
+  Subdivide(a, ab, ca, out);
+  Subdivide(ab, b, bc, out);
+  Subdivide(ca, bc, c, out);
+  Subdivide(ab, bc, ca, out);
+}
 }  // namespace
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::ForWindow(SDL_Window* window, bool vsync) {
@@ -151,7 +193,7 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, const RenderVertex* 
   if (vertexCount <= 0) return;
   SDL_Texture* tex = nullptr;
   if (texture && !(tex = Upload(*texture))) return;
-  if (software && tex && UnpairQuarterTurns(vertices, vertexCount, indices, indexCount)) {
+  if (software && tex && PrepareSoftwareBatch(vertices, vertexCount, indices, indexCount)) {
     SDL_RenderGeometry(renderer, tex, reinterpret_cast<const SDL_Vertex*>(flat.data()), static_cast<int>(flat.size()),
                        nullptr, 0);
     return;
@@ -159,38 +201,44 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, const RenderVertex* 
   SDL_RenderGeometry(renderer, tex, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices, indexCount);
 }
 
-// SDL's software renderer (2.26) draws two triangles that make an axis-aligned rectangle (split
-// from its top-left to its bottom-right corner) as a copy of the texture's rectangle into it,
-// which keeps mirroring but drops a quarter turn: a sprite at exactly ±90° filled its turned box
-// with the unturned picture, squashed. Moving the right-angle corner of each such triangle by the
-// smallest float step leaves no rectangle to find, so they go down the triangle path; the step is
-// far below what the rasteriser resolves. Each of those triangles gets corners of its own first:
-// moving a corner shared with the next quad of a strip could line that quad up again. False (draw
-// the batch as it is) when nothing is turned so.
-bool SdlRenderDevice::UnpairQuarterTurns(const RenderVertex* vertices, int vertexCount, const int* indices,
-                                         int indexCount) {
+// Works round two faults of SDL's software renderer (2.26) in one copy of the batch, one vertex
+// per corner; false (draw the batch as it is) when neither applies.
+//
+// Large triangles are cut into small ones (see kSoftwareTriangleSpan). Pieces of a cut picture
+// that pair into rectangles would go down the copy path below, which puts small parts of a large
+// picture a pixel or more off, so every right-angled piece is nudged off it as well.
+//
+// Two triangles that make an axis-aligned rectangle (split from its top-left to its bottom-right
+// corner) are drawn as a copy of the texture's rectangle into it, which keeps mirroring but
+// drops a quarter turn: a sprite at exactly ±90° filled its turned box with the unturned picture,
+// squashed. Moving the right-angle corner of each such triangle by the smallest float step
+// leaves no rectangle to find, so they go down the triangle path; the step is far below what the
+// rasteriser resolves. Each triangle has corners of its own, so moving one never lines up the
+// next quad of a strip again.
+bool SdlRenderDevice::PrepareSoftwareBatch(const RenderVertex* vertices, int vertexCount, const int* indices,
+                                           int indexCount) {
   int count = indices ? indexCount : vertexCount;  // without indices the vertices go in threes
   if (count % 3 != 0) return false;               // SDL refuses the batch itself
   auto corner = [&](int k) -> const RenderVertex* {
     int i = indices ? indices[k] : k;
     return i >= 0 && i < vertexCount ? &vertices[i] : nullptr;
   };
-  bool turned = false;
+  bool isTurned = false, isLarge = false;
   for (int t = 0; t + 2 < count; t += 3) {
     const RenderVertex* p[3] = {corner(t), corner(t + 1), corner(t + 2)};
     if (!p[0] || !p[1] || !p[2]) return false;  // SDL refuses the batch itself
-    turned = turned || TurnedRightAngle(p) >= 0;
+    isTurned = isTurned || TurnedRightAngle(p) >= 0;
+    isLarge = isLarge || Span(*p[0], *p[1], *p[2]) > kSoftwareTriangleSpan;
   }
-  if (!turned) return false;
+  if (!isTurned && !isLarge) return false;
   flat.clear();
-  for (int t = 0; t + 2 < count; t += 3) {
-    const RenderVertex* p[3] = {corner(t), corner(t + 1), corner(t + 2)};
-    int k = TurnedRightAngle(p);
-    for (const RenderVertex* v : p) flat.push_back(*v);
-    if (k >= 0) {
-      float& x = flat[flat.size() - 3 + static_cast<size_t>(k)].x;
-      x = std::nextafter(x, std::numeric_limits<float>::infinity());
-    }
+  for (int t = 0; t + 2 < count; t += 3) Subdivide(*corner(t), *corner(t + 1), *corner(t + 2), flat);
+  for (size_t t = 0; t + 2 < flat.size(); t += 3) {
+    const RenderVertex* p[3] = {&flat[t], &flat[t + 1], &flat[t + 2]};
+    const int k = isLarge ? RightAngle(p) : TurnedRightAngle(p);
+    if (k < 0) continue;
+    float& x = flat[t + static_cast<size_t>(k)].x;
+    x = std::nextafter(x, std::numeric_limits<float>::infinity());
   }
   return true;
 }

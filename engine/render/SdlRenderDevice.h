@@ -42,7 +42,7 @@ class SdlRenderDevice final : public RenderDevice {
   SdlRenderDevice() = default;
   SDL_Texture* Upload(const Texture& t);
   void DropTextures();
-  bool UnpairQuarterTurns(const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount);
+  bool PrepareSoftwareBatch(const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount);
 
   struct CachedTexture {
     SDL_Texture* texture = nullptr;
@@ -56,7 +56,7 @@ class SdlRenderDevice final : public RenderDevice {
   std::string rendererName;
   uint64_t frame = 0;
   std::unordered_map<uint64_t, CachedTexture> textures;
-  std::vector<RenderVertex> flat;  // a batch with quarter-turned pictures, one vertex per corner
+  std::vector<RenderVertex> flat;  // a batch reworked for the software renderer, one vertex per corner
 };
 
 }  // namespace qm
