@@ -25,7 +25,9 @@ void AdvertPanel::Open() {
 void AdvertPanel::Present(const qm::FullScreenAdView& view) {
   const bool isRewarded = view.format == qm::AdFormat::Rewarded;
   const double left = isRewarded ? view.secondsLeft : view.closeSecondsLeft;
-  const bool isCounting = isRewarded ? !view.isRewardEarned && left > 0 : !view.canClose;
+  // The reward, not the clock, ends a video's countdown: the network may show 0 s left a moment
+  // before it has counted the reward.
+  const bool isCounting = isRewarded ? !view.isRewardEarned : !view.canClose;
   countdownLength = std::max(countdownLength, left);
   SetActive(countdownObj, isCounting);
   if (countdownRing) countdownRing->fillAmount = countdownLength > 0 ? static_cast<float>(left / countdownLength) : 0.0f;
