@@ -105,7 +105,8 @@ FullScreenAdView HouseAdNetwork::View() const {
     view.secondsLeft = isRewardEarned ? 0.0 : std::max(0.0, settings.rewardedSeconds - SecondsShown());
     view.canClose = true;
   } else {
-    view.canClose = SecondsShown() >= settings.interstitialCloseDelaySeconds;
+    view.closeSecondsLeft = std::max(0.0, settings.interstitialCloseDelaySeconds - SecondsShown());
+    view.canClose = view.closeSecondsLeft <= 0.0;
   }
   return view;
 }

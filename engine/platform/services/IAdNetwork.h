@@ -20,6 +20,7 @@ struct FullScreenAdView {
   double secondsLeft = 0.0;  // of the rewarded countdown; 0 for an interstitial
   bool canClose = false;     // an interstitial offers its close button after a short delay
   bool isRewardEarned = false;
+  double closeSecondsLeft = 0.0;  // until an interstitial offers its close button; 0 once it does
 };
 
 // An advertising network as the ad controller drives it: load, check, show, and events.

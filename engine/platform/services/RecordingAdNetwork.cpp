@@ -1,5 +1,7 @@
 #include "engine/platform/services/RecordingAdNetwork.h"
 
+#include <algorithm>
+
 namespace qm {
 
 const char* ToString(AdFormat format) {
@@ -46,9 +48,25 @@ bool RecordingAdNetwork::Show(AdFormat format) {
     isBannerVisible = true;
   } else {
     ready = false;
-    view = FullScreenAdView{true, format, 0.0, true, false};
+    const bool isRewarded = format == AdFormat::Rewarded;
+    const double closeWait = isRewarded ? 0.0 : interstitialCloseDelaySeconds;
+    view = FullScreenAdView{true, format, isRewarded ? rewardedSeconds : 0.0, closeWait <= 0.0, false, closeWait};
   }
   return true;
+}
+
+void RecordingAdNetwork::Elapse(double seconds) {
+  if (!view.isShowing) return;
+  if (view.format == AdFormat::Interstitial) {
+    view.closeSecondsLeft = std::max(0.0, view.closeSecondsLeft - seconds);
+    view.canClose = view.closeSecondsLeft <= 0.0;
+    return;
+  }
+  if (view.isRewardEarned) return;
+  view.secondsLeft = std::max(0.0, view.secondsLeft - seconds);
+  if (view.secondsLeft > 0.0) return;
+  view.isRewardEarned = true;
+  Emit({AdFormat::Rewarded, AdEventType::Rewarded, ""});
 }
 
 void RecordingAdNetwork::HideBanner() {
@@ -58,8 +76,10 @@ void RecordingAdNetwork::HideBanner() {
 
 bool RecordingAdNetwork::Close() {
   calls.push_back("Close");
-  if (!view.isShowing) return false;
+  if (!view.isShowing || !view.canClose) return false;
+  const AdFormat format = view.format;
   view = FullScreenAdView{};
+  Emit({format, AdEventType::Closed, ""});
   return true;
 }
 

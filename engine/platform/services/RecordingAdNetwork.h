@@ -8,7 +8,8 @@ namespace qm {
 
 // An ad network for tests: records every call and answers only when the test says so.
 // Emit() delivers an event on the calling thread (a test may call it from a thread of its own
-// to play a real network).
+// to play a real network). An open full-screen advert counts down only when the test moves it
+// on (Elapse); closing it reports Closed at once, as a network does.
 class RecordingAdNetwork : public IAdNetwork {
  public:
   void Initialize(std::function<void()> done) override;
@@ -24,9 +25,14 @@ class RecordingAdNetwork : public IAdNetwork {
   void CompleteInitialize();
   void Emit(const AdEvent& event) const;
   void SetReady(AdFormat format, bool ready) { isReady[static_cast<int>(format)] = ready; }
+  // The open advert's countdown moves on: a video that reaches its end raises Rewarded, an
+  // interstitial offers its close.
+  void Elapse(double seconds);
 
   std::vector<std::string> calls;  // "Load Rewarded", "Show Interstitial", "HideBanner", "Close"
   FullScreenAdView view;
+  double rewardedSeconds = 15.0;              // a shown video's countdown
+  double interstitialCloseDelaySeconds = 3.0; // a shown interstitial's wait for its close
 
  private:
   std::function<void()> initDone;

@@ -120,9 +120,13 @@ TEST_F(HouseAds, AnInterstitialOffersItsCloseButtonAfterTheDelay) {
   ASSERT_TRUE(FramesUntilSeen(1));
   ASSERT_TRUE(ads->Show(AdFormat::Interstitial));
   EXPECT_FALSE(ads->View().canClose);
+  const double waitLeft = ads->View().closeSecondsLeft;
+  EXPECT_GT(waitLeft, 0.0) << "the presenter counts the wait down";
+  EXPECT_LE(waitLeft, 0.2);
   EXPECT_FALSE(ads->Close());
   EXPECT_TRUE(ads->View().isShowing);
   ASSERT_TRUE(test::WaitFor([&] { return ads->View().canClose; }));
+  EXPECT_EQ(ads->View().closeSecondsLeft, 0.0);
   EXPECT_TRUE(ads->Close());
   ASSERT_TRUE(FramesUntilSeen(3));
   EXPECT_EQ(seen, (std::vector<std::string>{"Interstitial Loaded", "Interstitial Opened", "Interstitial Closed"}));
