@@ -52,7 +52,7 @@ void NormalLevelMap::Init() {
 
 // The round a monster's death wins is decided: nothing else that happens in it counts.
 void NormalLevelMap::Check() {
-  if (IsRoundDecided()) return;
+  if (IsRoundDecided() || !currentMap) return;
   currentMap->Check();
   isFinished = currentMap->isFinished;
 }
@@ -60,12 +60,12 @@ void NormalLevelMap::Check() {
 // A mission already lost (or won) takes no round win: it would record the round and start the
 // next one behind the result screen. A round won takes no loss while its win plays out.
 void NormalLevelMap::SetMissionWin() {
-  if (IsRoundDecided()) return;
+  if (IsRoundDecided() || !currentMap) return;
   currentMap->Finish();
   isFinished = currentMap->isFinished;
 }
 
-bool NormalLevelMap::IsRoundDecided() const { return isFinished || !currentMap || currentMap->isFinished; }
+bool NormalLevelMap::IsRoundDecided() const { return isFinished || (currentMap && currentMap->isFinished); }
 
 void NormalLevelMap::ResetCoinCount() {
   totalDestroyedCoin = 0;
