@@ -354,6 +354,10 @@ void Hero::CoinWin() {
     QueueAnim("win3", false);
     QueueAnim("win", true);
   }
+  ReportWin();
+}
+
+void Hero::ReportWin() {
   if (LevelContext::Mode() == 0)
     ReportMissionWin();
   else if (LevelMap* map = LevelContext::SelectedMap())

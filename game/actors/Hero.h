@@ -126,6 +126,8 @@ class Hero : public Character {
   void Face(qm::Vec3 point, bool sameCountsAsRight);
   void Crushed(float volume);
   void ReportMissionWin();
+  // The coin and lava-wall wins: the round's in the normal mode, the level's otherwise.
+  void ReportWin();
   void PickUpSword();
   void CoinWin();
   void ReachChest(const Contact& c);
@@ -145,6 +147,10 @@ class Hero : public Character {
   void LookAround();
   bool Sight(int side, float s, float c);
   void SamplePosition();
+  // The solid collider of the hero's body.
+  qm::Collider2D* Body() const;
+  bool ReachGoalBeside();  // true when that ended the frame's decisions
+  void Hop(float impulse, int side);
 
   qm::Routine DoCounterAttack(qm::ObjectRef<Character> other);
   qm::Routine DoBreakWall(qm::ObjectRef<qm::GameObject> wall);

@@ -5,10 +5,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/actors/LevelContext.h"
+#include "game/actors/HeroReach.h"
 #include "game/actors/SightRays.h"
-#include "game/flow/LevelMap.h"
 
 // How the hero walks, looks for its goal and runs to it; its reactions are in Hero.cpp.
 namespace quill {
@@ -20,6 +20,7 @@ constexpr float WaypointReach = 0.4f, PointReach = 1.1f;
 constexpr float FallSpeed = -6.0f, LandedSpeed = -0.5f;
 constexpr float LavaWallReach = 0.8f;
 constexpr float StuckDistance = 0.002f;
+constexpr float PursuitHop = 6, WalkHop = 1;
 }  // namespace
 
 void Hero::Follow(Character* p) {
@@ -39,8 +40,9 @@ void Hero::FollowPoint() {
     points.clear();
     for (int i = 0; i < waypoint->childCount(); ++i) points.push_back(waypoint->GetChild(i)->localPosition);
     count = 0;
-    first = true;
   }
+  // A walk to a point turns and runs on its first frame just as a waypoint leg does.
+  first = true;
   followPoint = true;
 }
 
@@ -57,6 +59,7 @@ bool Hero::IsStuck() const {
 
 void Hero::Update() {
   if (totalCoin > WinCoins || isDead || !isActive || !rb) return;
+  if (ReachGoalBeside()) return;
   IdleVariation();
   if (followPoint) {
     if (waypoint)
@@ -115,7 +118,7 @@ void Hero::WalkWaypoints() {
     SetAnim(RunAnimation(), true);
   }
   if (jumpTimer <= 0 && IsStuck()) {
-    rb->AddForce({0, 1}, qm::ForceMode2D::Impulse);
+    Hop(WalkHop, body.x > p.x ? -1 : 1);
     jumpTimer = 1;
   } else {
     jumpTimer -= qm::Time::deltaTime;
@@ -158,7 +161,7 @@ bool Hero::Falling() {
 
 Hero::Next Hero::Pursue() {
   if (jumpTimer <= 0 && IsStuck()) {
-    rb->AddForce({0, 6}, qm::ForceMode2D::Impulse);
+    Hop(PursuitHop, vel.x > 0 ? 1 : -1);
     jumpTimer = 0.5f;
     return Next::Sample;
   }
@@ -173,7 +176,7 @@ Hero::Next Hero::Pursue() {
     QueueAnim("win_sword", true);
     StartCoroutine(DoBreakWall(goldTransform));
     goldTransform = nullptr;
-    if (LevelMap* map = LevelContext::SelectedMap()) map->Finish();
+    ReportWin();
   }
   if (plant && plant->isDead) {
     isHipnotized = false;
@@ -242,6 +245,28 @@ bool Hero::Sight(int side, float s, float c) {
   }
   if (target->CompareTag("Chest") || target->CompareTag("BombChest")) currentChest = PrincessOf(target);
   return true;
+}
+
+qm::Collider2D* Hero::Body() const {
+  for (qm::Collider2D* c : gameObject->GetComponents<qm::Collider2D>())
+    if (!c->isTrigger) return c;
+  return nullptr;
+}
+
+// Reached as if touched: loose rocks between the hero and a goal it stands on or beside would
+// otherwise leave the round waiting for ever.
+bool Hero::ReachGoalBeside() {
+  qm::Collider2D* goal = HeroReach::GoalBeside(Body());
+  if (!goal) return false;
+  React({goal->gameObject, 0, goal->bounds().center()}, nullptr);
+  return totalCoin > WinCoins || isDead || !isActive;
+}
+
+// A stuck hero hops free of a pebble or a ledge lip; against a wall a hop only lifts it up the
+// face while it presses on, so it stays down.
+void Hero::Hop(float impulse, int side) {
+  if (HeroReach::IsWallAhead(Body(), side, HeroReach::HopHeight(impulse, rb->mass, rb->gravityScale))) return;
+  rb->AddForce({0, impulse}, qm::ForceMode2D::Impulse);
 }
 
 void Hero::SamplePosition() {

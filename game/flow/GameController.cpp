@@ -79,21 +79,35 @@ void GameController::SetUp(int level, int mode, bool, bool) {
   }
   if (levelManager && levelManager->selectedLevelMap) Clear();
   canDrawPin = true;
-  PrepareLevel(level, mode);
+  if (!PrepareLevel(level, mode)) {
+    ShowLoadFailure();
+    return;
+  }
   if (SoundManager::Instance) SoundManager::Instance->PlayMusic(SFX::theme, 0.25f);
   if (mode != 0 && BackGroundManager::Instance) BackGroundManager::Instance->Set(static_cast<GameMode>(mode));
   if (MasterControl::Instance) ++MasterControl::Instance->countGame;
 }
 
-void GameController::PrepareLevel(int level, int mode) {
+bool GameController::PrepareLevel(int level, int mode) {
   Clear();
   isLevelDone = false;
   currentMode = mode;
   currentEarnedCoin = 0;
   currentLevel = level;
-  if (levelManager) levelManager->SetUp(level, mode);
+  if (!levelManager || !levelManager->SetUp(level, mode)) return false;
   if (GameUI::Instance) GameUI::Instance->SetUp(level, mode);
   ++playCount;
+  return true;
+}
+
+// Nothing of the level is on screen: the player is back on the home screen and told, and no
+// game is counted.
+void GameController::ShowLoadFailure() {
+  qm::Log::Error("GameController: level " + std::to_string(currentLevel) + " of mode " + std::to_string(currentMode) +
+                 " could not be set up");
+  Close();
+  if (MessagePanel::Instance)
+    MessagePanel::Instance->SetUp(qm::Localization::Default().Get("/Message/ComingSoonText"), "MESSAGE", false);
 }
 
 void GameController::Clear() {

@@ -36,7 +36,8 @@ class GameController : public qm::Component {
   void Init();
   void OnChanged();
   void SetUp(int level, int mode, bool isFromMenu, bool delay);
-  void PrepareLevel(int level, int mode);
+  // False when the level could not be loaded; nothing of it is then on screen.
+  bool PrepareLevel(int level, int mode);
   void Clear();
   void Retry();
   void NextLevel();
@@ -57,6 +58,7 @@ class GameController : public qm::Component {
   // The challenge mode whose batch the round just won opened, or 0.
   int AnnouncedMode(bool& isFirst) const;
   qm::Routine DoRate();
+  void ShowLoadFailure();
   Notification<>::Id settingsListener = 0;
 };
 

@@ -65,7 +65,8 @@ void LevelMap::DestroyCoin() {
     canPlaySFX = false;
     Invoke(&LevelMap::ResetPlaySFX, 0.7f);
   }
-  if (!isCoinDestroyed) {
+  // A decided level has nothing left to lose, and a hero who won has nothing to be sad about.
+  if (!isCoinDestroyed && !isFinished) {
     ++totalDestroyedCoin;
     if (totalDestroyedCoin >= 4) {
       if (auto* h = dynamic_cast<Hero*>(hero.get())) h->SadFace();

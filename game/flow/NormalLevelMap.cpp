@@ -50,14 +50,26 @@ void NormalLevelMap::Init() {
   for (int i = 0; i < tempMap->childCount(); ++i) tempMap->GetChild(i)->SetActive(false);
 }
 
+// The round a monster's death wins is decided: nothing else that happens in it counts.
 void NormalLevelMap::Check() {
-  if (!isFinished && currentMap) currentMap->Check();
+  if (IsRoundDecided() || !currentMap) return;
+  currentMap->Check();
+  isFinished = currentMap->isFinished;
 }
 
 // A mission already lost (or won) takes no round win: it would record the round and start the
-// next one behind the result screen.
+// next one behind the result screen. A round won takes no loss while its win plays out.
 void NormalLevelMap::SetMissionWin() {
-  if (!isFinished && currentMap) currentMap->Finish();
+  if (IsRoundDecided() || !currentMap) return;
+  currentMap->Finish();
+  isFinished = currentMap->isFinished;
+}
+
+bool NormalLevelMap::IsRoundDecided() const { return isFinished || (currentMap && currentMap->isFinished); }
+
+void NormalLevelMap::ResetCoinCount() {
+  totalDestroyedCoin = 0;
+  isCoinDestroyed = false;
 }
 
 void NormalLevelMap::ClearSpawned() {
@@ -70,8 +82,7 @@ void NormalLevelMap::SetUp(int newLevel) {
   DestroyCopies();
   cleaning = true;
 
-  totalDestroyedCoin = 0;
-  isCoinDestroyed = false;
+  ResetCoinCount();
   ClearSpawned();
 
   Init();
@@ -145,14 +156,19 @@ qm::Routine NormalLevelMap::DoNextRound() {
   currentMap = GetRound(currentRound);
   if (GameController::Instance) GameController::Instance->isInstantWin = false;
   if (!currentMap) co_return;
+  // The new round starts undecided, with none of its coins lost yet.
+  isFinished = false;
+  ResetCoinCount();
   currentMap->Active();
   currentMap->SetUp(level);
   PresentCurrentRound(false);
   if (GameUI::Instance) GameUI::Instance->UpdateProgressPanel();
 }
 
+// The skipped round is decided as a won one: until the next round is set up (or the next
+// mission starts) nothing left in it may still lose it.
 void NormalLevelMap::QuickSkip() {
-  isFinished = false;
+  isFinished = true;
   MarkRoundWon();
   if (currentRound >= GetRound() - 1) {
     if (GameController::Instance) GameController::Instance->QuickSkip2();
@@ -182,10 +198,24 @@ qm::Routine NormalLevelMap::DoMissionWin() {
 }
 
 void NormalLevelMap::Lose() {
-  if (isFinished) return;
+  if (IsRoundDecided()) return;
   isFinished = true;
   if (HeartManager::Instance) HeartManager::Instance->UseHeart();
-  StartCoroutine(DoEndLostLevel());
+  StartCoroutine(DoLoseRound());
+}
+
+// A skip bought while the round is being lost passes that round only: it is recorded as won
+// and the mission goes on to its next round, or is won on its last.
+qm::Routine NormalLevelMap::DoLoseRound() {
+  co_await qm::WaitForSeconds(1.0f);
+  GameController* gc = GameController::Instance;
+  if (!gc) co_return;
+  if (!gc->isInstantWin) {
+    gc->GameOver();
+    co_return;
+  }
+  gc->isInstantWin = false;
+  SetRound();
 }
 
 LevelMap* NormalLevelMap::GetRound(int index) const {

@@ -40,6 +40,10 @@ class NormalLevelMap : public LevelMap {
  private:
   qm::Routine DoNextRound();
   qm::Routine DoMissionWin();
+  qm::Routine DoLoseRound();
+  // The mission is decided, or its current round is (won, its win still playing out).
+  bool IsRoundDecided() const;
+  void ResetCoinCount();
   void ClearSpawned();
   void MarkRoundWon();
   // The HUD, ambience, backdrop and analytics of the round that just became current.

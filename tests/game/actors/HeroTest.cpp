@@ -45,20 +45,28 @@ struct HeroLevel {
   Hero* hero = nullptr;
 };
 
-TEST(Hero, AFallingWeightKillsWhenItsImpulseReachesFourAndAHalfAndItLandsAboveThreeTenths) {
+// Rocks, weights and swords crush at an impulse of 4.5 landing more than 0.3 above the body; a
+// chest at 5 and more than 0.4 above, except in the tower mode; a falling sword cuts above 2
+// and more than 0.4 above.
+TEST(Hero, WhatFallsOnItKillsByItsOwnImpulseAndHeight) {
   struct Case {
     const char* tag;
+    int mode;
     float impulse, above;
     bool kills;
   };
   const Case cases[] = {
-      {"Rock", 4.5f, 0.31f, true},  {"Rock", 4.5f, 0.3f, false},  {"Rock", 4.49f, 0.8f, false},
-      {"Rock", 20, 0.2f, false},    {"Weight", 4.5f, 0.31f, true}, {"Sword", 4.5f, 0.31f, true},
-      {"Untagged", 50, 0.8f, false},
+      {"Rock", 0, 4.5f, 0.31f, true},   {"Rock", 0, 4.5f, 0.3f, false},   {"Rock", 0, 4.49f, 0.8f, false},
+      {"Rock", 0, 20, 0.2f, false},     {"Weight", 0, 4.5f, 0.31f, true}, {"Sword", 0, 4.5f, 0.31f, true},
+      {"Untagged", 0, 50, 0.8f, false},
+      {"Chest", 0, 5, 0.41f, true},     {"Chest", 0, 5, 0.4f, false},     {"Chest", 0, 4.99f, 0.8f, false},
+      {"Chest", 1, 5, 0.41f, true},     {"Chest", 2, 50, 0.8f, false},    {"BombChest", 0, 5, 0.41f, true},
+      {"Sword", 0, 2.01f, 0.41f, true}, {"Sword", 0, 2, 0.8f, false},     {"Sword", 0, 3, 0.4f, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.impulse) + " at " + std::to_string(c.above));
-    HeroLevel level;
+    SCOPED_TRACE(std::string(c.tag) + " in mode " + std::to_string(c.mode) + " " + std::to_string(c.impulse) +
+                 " at " + std::to_string(c.above));
+    HeroLevel level(c.mode);
     level.Touch(c.tag, c.impulse, c.above);
     EXPECT_EQ(level.hero->isDead, c.kills);
     EXPECT_EQ(level.map->loseCount, c.kills ? 1 : 0);
@@ -66,7 +74,9 @@ TEST(Hero, AFallingWeightKillsWhenItsImpulseReachesFourAndAHalfAndItLandsAboveTh
     EXPECT_EQ(level.hero->CurrentAnimation(), "gethit");
     EXPECT_EQ(level.hero->gameObject->layer, Hero::DeadLayer);
     EXPECT_EQ(level.hero->GetRB()->mass, 10);
-    EXPECT_EQ(level.Volume("bodydropchest"), 0.5f);
+    // A blade cuts; everything else thuds.
+    const bool isCut = std::string(c.tag) == "Sword" && c.impulse < 4.5f;
+    EXPECT_EQ(level.Volume(isCut ? "audio/recipes/slice.json" : "bodydropchest"), 0.5f);
     EXPECT_EQ(level.Volume(test::DieClip), 0.5f);
   }
 }

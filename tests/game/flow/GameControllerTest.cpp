@@ -261,6 +261,23 @@ TEST(PlayChallenge, StartsTheLevelBehindTheFade) {
   EXPECT_EQ(game.sound->music, "theme");
 }
 
+TEST(SetUp, ALevelThatCannotBeLoadedLeavesThePlayerOnTheHomeScreen) {
+  test::GameScene::Options o;
+  o.levelCounts = {9, 0, 0, 0, 0, 0};  // the catalogue names missions that have no file
+  test::GameScene game(o);
+  game.engine.RunSeconds(1.6f);
+  ASSERT_TRUE(game.home->gameObject->activeSelf());
+  game.controller->PlayChallenge(9, 0);
+  ASSERT_TRUE(game.engine.RunUntil([&] { return game.message->IsShowing(); }, 240)) << "the player is told";
+  game.engine.RunSeconds(1.0f);
+  EXPECT_TRUE(game.home->gameObject->activeSelf());
+  EXPECT_FALSE(game.ui->gameObject->activeSelf()) << "no HUD";
+  EXPECT_NE(game.sound->music, "theme");
+  EXPECT_EQ(game.master->countGame, 0);
+  EXPECT_EQ(game.gameController->playCount, 0);
+  EXPECT_EQ(game.levelManager->selectedLevelMap.get(), nullptr);
+}
+
 TEST(StartUp, RepairsTheSaveAndBringsUpTheHomeScreen) {
   test::GameScene::Options o = Counts();
   o.beforeWake = [] { PrefInfo::SetLevelStats(40, 0, 3, true); };

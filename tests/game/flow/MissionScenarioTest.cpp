@@ -165,6 +165,100 @@ TEST(MissionScenario, ASkipGrantedDuringTheLossWinsInstead) {
   EXPECT_EQ(game.hearts->GetHeart(), 4) << "the life was already spent";
 }
 
+TEST(MissionScenario, ASkipGrantedDuringTheLossOfAnEarlierRoundPassesThatRoundOnly) {
+  test::GameScene game(FixtureMissions());
+  Mission m(game);
+  game.gameController->SetUp(1, 0, false, false);
+  NormalLevelMap* root = m.Root();
+  root->Lose();
+  game.gameController->isInstantWin = true;
+  m.Step(1.1f);
+  EXPECT_TRUE(PrefInfo::IsRoundFinished(1, 0, 0));
+  EXPECT_EQ(root->currentRound, 1);
+  EXPECT_EQ(PrefInfo::GetRound(1, 0), 1);
+  EXPECT_FALSE(PrefInfo::IsRoundFinished(1, 0, 1));
+  EXPECT_FALSE(game.gameController->isLevelDone) << "the mission goes on";
+  EXPECT_EQ(game.ui->lastResult, GameUI::Result::None);
+  EXPECT_EQ(PrefInfo::GetTotalUnlockedLevel(0), 1) << "the mission is not won";
+  EXPECT_FALSE(game.gameController->isInstantWin);
+  EXPECT_EQ(game.hearts->GetHeart(), 4);
+
+  // The next round is played as any other.
+  root->SetMissionWin();
+  m.Step(0.6f);
+  EXPECT_EQ(root->currentRound, 2);
+}
+
+TEST(MissionScenario, ASkippedRoundIsRecordedAsWonAndTheMissionMovesToTheNextRound) {
+  test::GameScene game(FixtureMissions());
+  Mission m(game);
+  game.gameController->SetUp(1, 0, false, false);
+  game.gameController->QuickSkip();
+  m.Step(0.1f);
+  EXPECT_TRUE(PrefInfo::IsRoundFinished(1, 0, 0));
+  EXPECT_EQ(m.Root()->currentRound, 1);
+  EXPECT_EQ(PrefInfo::GetRound(1, 0), 1);
+  EXPECT_EQ(m.Round()->setUpCount, 1);
+  EXPECT_FALSE(game.gameController->isLevelDone);
+  EXPECT_EQ(game.gameController->currentLevel, 1);
+  EXPECT_EQ(game.coins->GetCoin(), 0) << "only the mission's skip pays";
+}
+
+TEST(MissionScenario, CoinsBurntInAWonRoundDoNotCountInTheNext) {
+  test::GameScene game(FixtureMissions());
+  Mission m(game);
+  game.gameController->SetUp(1, 0, false, false);
+  NormalLevelMap* root = m.Root();
+  for (int i = 0; i < 3; ++i) root->DestroyCoin();
+  root->SetMissionWin();
+  m.Step(0.6f);
+  ASSERT_EQ(root->currentRound, 1);
+  root->DestroyCoin();
+  m.Step(1.1f);
+  EXPECT_FALSE(root->isFinished);
+  EXPECT_EQ(game.hearts->GetHeart(), 5);
+  EXPECT_NE(game.ui->lastResult, GameUI::Result::Fail);
+  for (int i = 0; i < 3; ++i) root->DestroyCoin();
+  EXPECT_TRUE(root->isFinished) << "the fourth of this round loses";
+  EXPECT_EQ(game.hearts->GetHeart(), 4);
+}
+
+TEST(MissionScenario, OnceARoundIsWonLaterLossesAreIgnored) {
+  struct Case {
+    const char* name;
+    int mission;  // 1: a round with more to come; 2: the mission's last round
+    bool byCoins;  // four burnt coins, or the hero's death
+  };
+  for (const Case& c : {Case{"coins, more rounds", 1, true}, Case{"death, more rounds", 1, false},
+                        Case{"coins, last round", 2, true}, Case{"death, last round", 2, false}}) {
+    SCOPED_TRACE(c.name);
+    test::GameScene game(FixtureMissions());
+    Mission m(game);
+    game.gameController->SetUp(c.mission, 0, false, false);
+    NormalLevelMap* root = m.Root();
+    auto* hero = root->content->GetComponentInChildren<Hero>(true);
+    root->hero = hero;
+    root->SetMissionWin();
+    // During the round's win routine and, on the last round, once the mission is won too.
+    m.Step(c.mission == 2 ? 0.6f : 0.2f);
+    if (c.byCoins)
+      for (int i = 0; i < 4; ++i) root->DestroyCoin();
+    else
+      root->Lose();
+    m.Step(1.5f);
+    EXPECT_EQ(game.hearts->GetHeart(), 5);
+    EXPECT_NE(game.ui->lastResult, GameUI::Result::Fail);
+    EXPECT_TRUE(PrefInfo::IsRoundFinished(c.mission, 0, 0));
+    if (c.mission == 1) {
+      EXPECT_EQ(root->currentRound, 1);
+      EXPECT_FALSE(root->isFinished) << "the next round takes verdicts";
+    } else {
+      EXPECT_EQ(game.ui->lastResult, GameUI::Result::Win);
+      EXPECT_TRUE(hero == nullptr || hero->isActive) << "no sad face after the win";
+    }
+  }
+}
+
 TEST(MissionScenario, ResumesAtTheSavedRoundAndSkipsThroughTheMission) {
   test::GameScene game(FixtureMissions());
   Mission m(game);
