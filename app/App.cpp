@@ -26,7 +26,6 @@ namespace {
 // The game itself; the physics and liquid sandbox stays reachable with --scene scenes/sandbox.json.
 // The game starts on its loading scene, which brings up the game scene with a progress bar.
 const char* kDefaultScene = "scenes/loading.json";
-constexpr int kWidth = 540, kHeight = 960;
 constexpr int kHeadlessFrames = 600;
 constexpr float kHeadlessDelta = 1.0f / 60.0f;
 }  // namespace
@@ -46,7 +45,7 @@ bool App::OpenWindow() {
     return false;
   }
   sdlVideo = true;
-  window = Window::Open("Quillmoor", kWidth, kHeight);
+  window = Window::Open("Quillmoor", opt.width, opt.height);
   if (!window) {
     Log::Warn("running headless");
     return false;
@@ -108,7 +107,7 @@ int App::Run() {
     engine->GetSystem<AudioSystem>().OpenDevice();
   }
   if (!windowed) {
-    auto device = SdlRenderDevice::Offscreen(kWidth, kHeight);
+    auto device = SdlRenderDevice::Offscreen(opt.width, opt.height);
     if (!device) return 1;
     render->SetDevice(std::move(device));
   }

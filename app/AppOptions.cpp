@@ -13,7 +13,7 @@ bool ToInt(const std::string& s, long long& v) {
 
 const char* AppOptions::Usage() {
   return "usage: quillmoor [--headless] [--frames N] [--scene FILE] [--level Mode/N] [--screenshot OUT.png]\n"
-         "                 [--replay FILE] [--data-dir DIR] [--seed N]\n";
+         "                 [--replay FILE] [--data-dir DIR] [--seed N] [--size WxH]\n";
 }
 
 bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
@@ -49,6 +49,17 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
       if (!value(out.screenshot)) return false;
     } else if (a == "--replay") {
       if (!value(out.replay)) return false;
+    } else if (a == "--size") {
+      if (!value(v)) return false;
+      const size_t x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) || w < 64 || h < 64 ||
+          w > 8192 || h > 8192) {
+        error = "--size needs WIDTHxHEIGHT in pixels, each from 64 to 8192, got '" + v + "'";
+        return false;
+      }
+      out.width = static_cast<int>(w);
+      out.height = static_cast<int>(h);
     } else if (a == "--data-dir") {
       if (!value(v)) return false;
       out.dataDir = v;

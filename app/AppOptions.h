@@ -7,7 +7,7 @@ namespace qm {
 
 // Command line of the game:
 //   quillmoor [--headless] [--frames N] [--scene FILE] [--level Mode/N] [--screenshot OUT.png]
-//             [--replay FILE] [--data-dir DIR] [--seed N]
+//             [--replay FILE] [--data-dir DIR] [--seed N] [--size WxH]
 struct AppOptions {
   bool headless = false;
   int frames = -1;  // -1: until quit
@@ -17,6 +17,7 @@ struct AppOptions {
   std::string replay;
   std::optional<std::string> dataDir;
   unsigned seed = 1;
+  int width = 540, height = 960;  // the window, or the headless screen, in pixels
   bool help = false;
 
   // Fills `error` and returns false on an unknown option or a missing/bad value.

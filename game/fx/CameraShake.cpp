@@ -1,5 +1,7 @@
 #include "game/fx/CameraShake.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -21,7 +23,8 @@ float CameraShake::FitSize(float width, int screenWidth, int screenHeight) {
   if (screenWidth <= 0 || screenHeight <= 0) return 5;
   const float ratio = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
   if (ratio >= 0.73f && ratio <= 0.77f) return 5;
-  return width / static_cast<float>(screenWidth) * 0.5f * static_cast<float>(screenHeight);
+  const float size = width / static_cast<float>(screenWidth) * 0.5f * static_cast<float>(screenHeight);
+  return ratio > 1 ? std::max(5.0f, size) : size;
 }
 
 void CameraShake::Awake() {

@@ -29,7 +29,9 @@ class CameraShake : public qm::Component {
   qm::Vec3 defaultPos;
 
   // The half-height that shows `width` world units across a screen of that many pixels; a
-  // 3:4 screen (tablets) keeps 5, which already shows the whole scene.
+  // 3:4 screen (tablets) keeps 5, which already shows the whole scene. A landscape screen (a
+  // desktop window) never goes below 5 either: it shows the level's full height, and the
+  // backdrop fills the sides, instead of a slice of the level as wide as a phone's.
   static float FitSize(float width, int screenWidth, int screenHeight);
 
   void Awake() override;

@@ -41,7 +41,9 @@ TEST(CameraShake, TheViewFitsTheSceneWidthAndA3By4ScreenKeepsSize5) {
   };
   for (Case c : {Case{540, 960, 5, 4.4444447f}, Case{1080, 2340, 5, 5.4166665f}, Case{768, 1024, 5, 5},
                  Case{768, 1024, 8, 5}, Case{730, 1000, 6, 5}, Case{770, 1000, 6, 5}, Case{720, 1000, 6, 4.1666665f},
-                 Case{780, 1000, 6, 3.8461537f}}) {
+                 Case{780, 1000, 6, 3.8461537f},
+                 // A landscape desktop window shows the whole height of the level.
+                 Case{1280, 720, 5.625f, 5}, Case{1920, 1080, 5.625f, 5}, Case{2560, 1080, 5.625f, 5}}) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     Rig rig(c.w, c.h, c.sceneWidth);
     EXPECT_FLOAT_EQ(rig.Cam(0)->orthographicSize, c.size);

@@ -19,11 +19,11 @@ TEST(SoundCatalogue, EveryNameAndSetHasACleanSoundOfItsKind) {
   auto* catalogue = root->GetComponent<SoundManager>()->soundPrefab.get();
   ASSERT_TRUE(catalogue);
 
-  auto check = [](const SoundPrefab::Clip& ref, const std::string& what, float longest) {
+  auto check = [](const SoundPrefab::Clip& ref, const std::string& what, float longest, float shortest = 0.03f) {
     SCOPED_TRACE(what + " = " + ref.Path());
     auto clip = ref.get();
     ASSERT_TRUE(clip) << "no sound";
-    EXPECT_GT(clip->length(), 0.03f);
+    EXPECT_GT(clip->length(), shortest);
     EXPECT_LT(clip->length(), longest);
     int peak = 0;
     for (int16_t s : clip->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
@@ -36,7 +36,11 @@ TEST(SoundCatalogue, EveryNameAndSetHasACleanSoundOfItsKind) {
     const auto name = static_cast<SFX>(i);
     if (name == SFX::unused12) continue;
     const bool isTheme = name == SFX::theme || name == SFX::menutheme;
-    check(catalogue->GetClip(name), SoundPrefab::Name(name), isTheme ? 30.0f : 4.5f);
+    // A theme loops under a whole mission: a minute at least, so that it does not grate.
+    if (isTheme)
+      check(catalogue->GetClip(name), SoundPrefab::Name(name), 120.0f, 60.0f);
+    else
+      check(catalogue->GetClip(name), SoundPrefab::Name(name), 4.5f);
   }
   const std::vector<std::pair<const char*, const std::vector<SoundPrefab::Clip>*>> sets = {
       {"coinClips", &catalogue->coinClips},       {"coinDestroyClips", &catalogue->coinDestroyClips},
