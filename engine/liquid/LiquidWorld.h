@@ -133,13 +133,19 @@ class LiquidWorld final : public EngineSystem {
   std::vector<uint32_t> freeSlots;
   int live = 0;
 
-  // Scratch of one step, indexed by member position k unless named for slots.
-  std::vector<int> members;
-  std::vector<Vec2> predicted;  // by slot
-  std::vector<float> lambdas;   // by slot
+  // Scratch of one step, by slot unless named otherwise.
+  std::vector<int> members;  // the slots simulated, ascending
+  std::vector<Vec2> predicted;
+  std::vector<float> densities;
+  std::vector<Vec2> gradientSums;
+  std::vector<float> gradientSquares;
+  std::vector<float> lambdas;
   std::vector<Vec2> corrections;
-  std::vector<Vec2> gradients;  // one per neighbour entry
-  std::vector<Vec2> nextVelocities;
+  std::vector<Vec2> gradients;  // by neighbour pair
+  std::vector<Vec2> blends;
+  std::vector<Vec2> pulls;
+  std::vector<int> meetsWith;
+  std::vector<uint8_t> materialOfSlot;  // the hot loops' copy, away from the rest of Meta
   NeighbourGrid grid;
   int tilesX = 0, tilesY = 0;
   std::vector<int> tileStart;

@@ -63,8 +63,18 @@ void LiquidWorld::OnPhysicsStep(float dt) {
 }
 
 void LiquidWorld::Predict(float dt, Vec2 gravity) {
-  predicted.resize(positions.size());
-  lambdas.assign(positions.size(), 0);
+  const size_t slots = positions.size();
+  predicted.resize(slots);
+  lambdas.resize(slots);
+  densities.resize(slots);
+  gradientSums.resize(slots);
+  gradientSquares.resize(slots);
+  corrections.resize(slots);
+  blends.resize(slots);
+  pulls.resize(slots);
+  meetsWith.resize(slots);
+  materialOfSlot.resize(slots);
+  for (int i : members) materialOfSlot[i] = meta[i].materialIndex;
   for (int i : members) {
     const LiquidMaterial& mat = materials[meta[i].materialIndex];
     Vec2 v = velocities[i] + gravity * (mat.gravityScale * dt);
@@ -77,65 +87,72 @@ void LiquidWorld::Predict(float dt, Vec2 gravity) {
 }
 
 void LiquidWorld::SolveDensity() {
-  const int n = static_cast<int>(members.size());
   const float h = kernelRadius, h2 = h * h;
   // The density kernel is poly6 and the gradient the spiky kernel's, each normalised in 2D
   // (4/(pi h^8) and 30/(pi h^5)); the densities here leave out the first factor, so the
   // gradient carries the ratio of the two.
-  const float invRest = 7.5f * h2 * h / restDensity;
+  const float gradientScale = 7.5f * h2 * h / restDensity;
   const float self = h2 * h2 * h2;
   const float maxShift = 0.25f * restSpacing;
-  gradients.resize(grid.neighbourCount());
-  Vec2* grad = gradients.data();
-  const int* base = grid.NeighboursBegin(0);
-  for (int k = 0; k < n; ++k) {
-    const int i = members[k];
-    const Vec2 p = predicted[i];
-    float density = self, sum2 = 0;
-    Vec2 gradI{};
-    for (const int* it = grid.NeighboursBegin(k); it != grid.NeighboursEnd(k); ++it) {
-      const Vec2 d = p - predicted[*it];
-      const float r2 = d.x * d.x + d.y * d.y;
-      Vec2& g = grad[it - base];
-      if (r2 >= h2) {
-        g = {};
-        continue;
-      }
-      const float q = h2 - r2;
-      density += q * q * q;
-      const float r = std::sqrt(r2);
-      // Gradient of the spiky kernel with respect to particle j (pointing from j to i), over the
-      // rest density.
-      const float w = r > 1e-6f ? (h - r) * (h - r) / r * invRest : 0;
-      g = d * w;
-      gradI += g;
-      sum2 += w * w * r2;
+  const std::vector<NeighbourGrid::Pair>& pairs = grid.pairs();
+  gradients.resize(pairs.size());
+  for (int i : members) {
+    densities[i] = self;
+    gradientSums[i] = {};
+    gradientSquares[i] = 0;
+    corrections[i] = {};
+  }
+  for (size_t p = 0; p < pairs.size(); ++p) {
+    const int a = pairs[p].a, b = pairs[p].b;
+    const Vec2 d = predicted[a] - predicted[b];
+    const float r2 = d.x * d.x + d.y * d.y;
+    if (r2 >= h2) {
+      gradients[p] = {};
+      continue;
     }
-    const float constraint = density / restDensity - 1;
+    const float q = h2 - r2;
+    densities[a] += q * q * q;
+    densities[b] += q * q * q;
+    const float r = std::sqrt(r2);
+    // The gradient for b's constraint with respect to b's position, pointing from b to a; a's
+    // is its opposite.
+    const float w = r > 1e-6f ? (h - r) * (h - r) / r * gradientScale : 0;
+    const Vec2 g = d * w;
+    gradients[p] = g;
+    gradientSums[a] += g;
+    gradientSums[b] -= g;
+    const float g2 = w * w * r2;
+    gradientSquares[a] += g2;
+    gradientSquares[b] += g2;
+  }
+  for (int i : members) {
+    const float constraint = densities[i] / restDensity - 1;
     // Only pushing apart: a free surface must not pull itself into clumps.
-    lambdas[i] = constraint > 0 ? -constraint / (sum2 + gradI.SqrMagnitude() + relaxation) : 0;
+    lambdas[i] =
+        constraint > 0 ? -constraint / (gradientSquares[i] + gradientSums[i].SqrMagnitude() + relaxation) : 0;
   }
-  corrections.resize(n);
-  for (int k = 0; k < n; ++k) {
-    const int i = members[k];
-    const float li = lambdas[i];
-    const uint8_t own = meta[i].materialIndex;
-    const float inverseMass = 1 / materials[own].particleMass;
-    Vec2 dx{};
-    for (const int* it = grid.NeighboursBegin(k); it != grid.NeighboursEnd(k); ++it) {
-      const int j = *it;
-      Vec2 term = grad[it - base] * (li + lambdas[j]);
-      // Where two materials press on each other the lighter one gives way, as a shared
-      // constraint is split by inverse mass: lava sinks through water instead of resting on it.
-      const uint8_t theirs = meta[j].materialIndex;
-      if (theirs != own) term *= 2 * inverseMass / (inverseMass + 1 / materials[theirs].particleMass);
-      dx -= term;
+  for (size_t p = 0; p < pairs.size(); ++p) {
+    const int a = pairs[p].a, b = pairs[p].b;
+    const Vec2 term = gradients[p] * (lambdas[a] + lambdas[b]);
+    const uint8_t ma = materialOfSlot[a], mb = materialOfSlot[b];
+    if (ma == mb) {
+      corrections[a] -= term;
+      corrections[b] += term;
+      continue;
     }
-    // Particles spawned on top of each other must come apart over a few steps, not fly apart.
-    const float shift2 = dx.SqrMagnitude();
-    corrections[k] = shift2 > maxShift * maxShift ? dx * (maxShift / std::sqrt(shift2)) : dx;
+    // Where two materials press on each other the lighter one gives way, as a shared
+    // constraint is split by inverse mass: lava sinks through water instead of resting on it.
+    const float wa = 1 / materials[ma].particleMass, wb = 1 / materials[mb].particleMass;
+    corrections[a] -= term * (2 * wa / (wa + wb));
+    corrections[b] += term * (2 * wb / (wa + wb));
   }
-  for (int k = 0; k < n; ++k) predicted[members[k]] += corrections[k];
+  for (int i : members) {
+    // Particles spawned on top of each other must come apart over a few steps, not fly apart.
+    Vec2 dx = corrections[i];
+    const float shift2 = dx.SqrMagnitude();
+    if (shift2 > maxShift * maxShift) dx *= maxShift / std::sqrt(shift2);
+    predicted[i] += dx;
+  }
 }
 
 void LiquidWorld::GatherFixtures(b2World& box2d) {
@@ -262,45 +279,50 @@ void LiquidWorld::CollideOne(int k, float dt, const Candidate* begin, const Cand
 }
 
 void LiquidWorld::Finish(float dt) {
-  const int n = static_cast<int>(members.size());
   const float invDt = 1 / dt;
-  for (int i : members) velocities[i] = (predicted[i] - positions[i]) * invDt;
+  for (int i : members) {
+    velocities[i] = (predicted[i] - positions[i]) * invDt;
+    blends[i] = {};
+    pulls[i] = {};
+    meetsWith[i] = -1;
+  }
   const float h = kernelRadius, h2 = h * h, s = restSpacing;
   const float invRest = 1 / restDensity;
   const float touch2 = (s * 1.1f) * (s * 1.1f);
   // Cohesion pulls hardest halfway between the rest spacing and the kernel's reach.
   const float pullNorm = 4 / ((h - s) * (h - s));
-  nextVelocities.resize(n);
-  for (int k = 0; k < n; ++k) {
-    const int i = members[k];
+  for (const NeighbourGrid::Pair& pair : grid.pairs()) {
+    const int a = pair.a, b = pair.b;
+    const Vec2 d = predicted[b] - predicted[a];
+    const float r2 = d.x * d.x + d.y * d.y;
+    if (r2 >= h2) continue;
+    const float q = h2 - r2;
+    const Vec2 blend = (velocities[b] - velocities[a]) * (q * q * q * invRest);
+    blends[a] += blend;
+    blends[b] -= blend;
+    const float r = std::sqrt(r2);
+    if (r > s) {
+      const Vec2 pull = d * ((r - s) * (h - r) * pullNorm / r);
+      pulls[a] += pull;
+      pulls[b] -= pull;
+    }
+    if (r2 < touch2 && materialOfSlot[a] != materialOfSlot[b]) {
+      if (meetsWith[a] < 0) meetsWith[a] = b;
+      if (meetsWith[b] < 0) meetsWith[b] = a;
+    }
+  }
+  for (int i : members) {
     Meta& m = meta[i];
     const LiquidMaterial& mat = materials[m.materialIndex];
-    const Vec2 p = predicted[i], v = velocities[i];
-    Vec2 blend{}, pull{};
-    ParticleId met{};
-    for (const int* it = grid.NeighboursBegin(k); it != grid.NeighboursEnd(k); ++it) {
-      const int j = *it;
-      const Vec2 d = predicted[j] - p;
-      const float r2 = d.x * d.x + d.y * d.y;
-      if (r2 >= h2) continue;
-      const float q = h2 - r2;
-      blend += (velocities[j] - v) * (q * q * q * invRest);
-      const float r = std::sqrt(r2);
-      if (r > s) pull += d * ((r - s) * (h - r) * pullNorm / r);
-      if (met.IsNone() && meta[j].materialIndex != m.materialIndex && r2 < touch2)
-        met = {static_cast<uint32_t>(j), meta[j].generation};
-    }
-    Vec2 out = v + blend * mat.viscosity + pull * (mat.cohesion * dt);
-    const float speed2 = out.SqrMagnitude();
-    if (speed2 > mat.maxSpeed * mat.maxSpeed) out *= mat.maxSpeed / std::sqrt(speed2);
-    nextVelocities[k] = out;
-    if (!met.IsNone() && !m.wasMeeting) meetingList.push_back({{static_cast<uint32_t>(i), m.generation}, met});
-    m.wasMeeting = !met.IsNone();
-  }
-  for (int k = 0; k < n; ++k) {
-    const int i = members[k];
-    velocities[i] = nextVelocities[k];
+    Vec2 v = velocities[i] + blends[i] * mat.viscosity + pulls[i] * (mat.cohesion * dt);
+    const float speed2 = v.SqrMagnitude();
+    if (speed2 > mat.maxSpeed * mat.maxSpeed) v *= mat.maxSpeed / std::sqrt(speed2);
+    velocities[i] = v;
     positions[i] = predicted[i];
+    const int other = meetsWith[i];
+    if (other >= 0 && !m.wasMeeting)
+      meetingList.push_back({{static_cast<uint32_t>(i), m.generation}, {static_cast<uint32_t>(other), meta[other].generation}});
+    m.wasMeeting = other >= 0;
   }
 }
 
