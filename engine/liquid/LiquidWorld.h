@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include <box2d/b2_collision.h>
+
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/liquid/LiquidContact.h"
@@ -152,7 +154,11 @@ class LiquidWorld final : public EngineSystem {
   std::vector<Candidate> candidates;
   std::vector<LiquidContact> contactList;
   std::vector<LiquidMeeting> meetingList;
-  const PhysicsWorld* physics = nullptr;  // this step's, for the layer matrix
+  std::vector<b2AABB> tileBoxes;
+  std::vector<uint8_t> tileUsed;
+  std::vector<b2Fixture*> tileFixtures;
+  std::vector<Collider2D*> touchedNow;
+  PhysicsWorld* physics = nullptr;  // this step's: its broad-phase and layer matrix
 };
 
 }  // namespace qm

@@ -51,7 +51,7 @@ void LiquidWorld::OnPhysicsStep(float dt) {
   for (int i = 0; i < iterations; ++i) SolveDensity();
   candidates.clear();
   tileStart.assign(1, 0);
-  if (physics) GatherFixtures(const_cast<PhysicsWorld*>(physics)->box2d());
+  if (physics) GatherFixtures(physics->box2d());
   Collide(dt);
   Finish(dt);
 
@@ -162,8 +162,10 @@ void LiquidWorld::GatherFixtures(b2World& box2d) {
   const size_t tiles = static_cast<size_t>(tilesX) * tilesY;
   // A tile's box holds where its particles start and end the step, so a fast particle meets
   // what lies across its path.
-  std::vector<b2AABB> boxes(tiles);
-  std::vector<uint8_t> isUsed(tiles, 0);
+  tileBoxes.resize(tiles);
+  std::vector<b2AABB>& boxes = tileBoxes;
+  tileUsed.assign(tiles, 0);
+  std::vector<uint8_t>& isUsed = tileUsed;
   const float r = particleRadius() + 0.01f;
   for (size_t k = 0; k < members.size(); ++k) {
     const int cell = grid.CellOf(static_cast<int>(k));
@@ -181,7 +183,7 @@ void LiquidWorld::GatherFixtures(b2World& box2d) {
     }
   }
   tileStart.assign(tiles + 1, 0);
-  std::vector<b2Fixture*> found;
+  std::vector<b2Fixture*>& found = tileFixtures;
   FixtureGatherer gatherer(found);
   for (size_t t = 0; t < tiles; ++t) {
     tileStart[t] = static_cast<int>(candidates.size());
@@ -202,7 +204,7 @@ void LiquidWorld::Collide(float dt) {
     return;
   }
   const int cellsX = grid.width();
-  std::vector<Collider2D*> touched;
+  std::vector<Collider2D*>& touched = touchedNow;
   for (size_t k = 0; k < members.size(); ++k) {
     const int cell = grid.CellOf(static_cast<int>(k));
     const size_t t = static_cast<size_t>(cell / cellsX / TileCells) * tilesX + (cell % cellsX) / TileCells;

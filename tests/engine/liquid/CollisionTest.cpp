@@ -1,4 +1,5 @@
 #include <cmath>
+#include <ostream>
 
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
@@ -13,6 +14,7 @@ struct Obstacle {
   void (*build)(GameObject*);
   float farSide;  // x of the obstacle's right-hand face
 };
+void PrintTo(const Obstacle& o, std::ostream* os) { *os << o.name; }
 
 // Tall obstacles centred on x = 0 that a particle flying right must not get past; a round
 // pin stands in a column of them, so that none can slip round.
@@ -67,6 +69,7 @@ struct FloatCase {
   float density;  // of the box, against water's 1
   bool floats;
 };
+void PrintTo(const FloatCase& c, std::ostream* os) { *os << c.name; }
 
 class Buoyancy : public LiquidTest, public ::testing::WithParamInterface<FloatCase> {};
 
@@ -113,6 +116,30 @@ TEST_F(LiquidTest, ADynamicBodyIsPushedByAStreamOfParticles) {
   Run(0.6f);
   EXPECT_GT(body->velocity().x, 0.3f);
   EXPECT_LT(body->velocity().x, 2.0f) << "no more than all the water's momentum";
+}
+
+TEST_F(LiquidTest, AKinematicPaddleSweepsThroughAPoolWithoutAParticleInsideIt) {
+  Basin(1.5f, 2);
+  Block(LiquidWorld::Water, {-1.5f, 0}, 30, 6);
+  Run(1);
+  GameObject* paddle = GameObject::Create("Paddle");
+  paddle->transform->localPosition = {-1.2f, 0.35f, 0};
+  auto* body = paddle->AddComponent<Rigidbody2D>();
+  body->bodyType = RigidbodyType2D::Kinematic;
+  paddle->AddComponent<BoxCollider2D>()->size = {0.16f, 0.5f};
+  Run(Step);
+  body->SetVelocity({4, 0});
+  const float r = Liquid().particleRadius();
+  for (int step = 0; step < 30; ++step) {
+    Run(Step);
+    const Vec2 at = body->position();
+    for (Vec2 p : Liquid().slotPositions())
+      ASSERT_FALSE(std::abs(p.x - at.x) < 0.08f + r * 0.5f && std::abs(p.y - at.y) < 0.25f + r * 0.5f)
+          << "a particle inside the paddle at step " << step << ": " << p.x << ", " << p.y;
+  }
+  float ahead = 0;
+  for (Vec2 p : Liquid().slotPositions()) ahead += p.x > body->position().x ? 1 : 0;
+  EXPECT_GT(ahead, 0) << "the paddle pushes water before it";
 }
 
 TEST_F(LiquidTest, TouchingAColliderIsReportedOnceWithTheColliderAndAnImpulse) {
