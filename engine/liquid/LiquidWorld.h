@@ -80,6 +80,8 @@ class LiquidWorld final : public EngineSystem {
   // What the last step began; also handed to the listeners right after the step.
   const std::vector<LiquidContact>& contacts() const { return contactList; }
   const std::vector<LiquidMeeting>& meetings() const { return meetingList; }
+  // Right after the particles moved, before the contacts go out: for what follows them.
+  std::function<void()> onStepped;
   std::function<void(const LiquidContact&)> onContact;
   std::function<void(const LiquidMeeting&)> onMeeting;
 

@@ -56,6 +56,7 @@ void LiquidWorld::OnPhysicsStep(float dt) {
   Finish(dt);
 
   // Listeners may spawn, take or despawn particles; they see the lists as the step left them.
+  if (onStepped) onStepped();
   if (onContact)
     for (const LiquidContact& c : contactList) onContact(c);
   if (onMeeting)
@@ -222,11 +223,20 @@ void LiquidWorld::CollideOne(int k, float dt, const Candidate* begin, const Cand
   const float mass = materials[m.materialIndex].particleMass;
   const Vec2 start = positions[i];
   Vec2 p = predicted[i];
+  // A touch holds while the particle stays within this of the outline, so a particle
+  // resting on a piece, shivering by a hair, does not enter it again and again.
+  const float keep = r * 1.25f;
+  auto wasTouching = [&](Collider2D* c) {
+    const auto* old = m.touching.data();
+    return std::find(old, old + m.touchCount, c) != old + m.touchCount;
+  };
+  auto hold = [&](Collider2D* c) {
+    if (std::find(touched.begin(), touched.end(), c) == touched.end()) touched.push_back(c);
+  };
   auto touch = [&](Collider2D* c, bool isTrigger, Vec2 normal, float impulse) {
     if (std::find(touched.begin(), touched.end(), c) != touched.end()) return;
     touched.push_back(c);
-    const auto* old = m.touching.data();
-    if (std::find(old, old + m.touchCount, c) != old + m.touchCount) return;
+    if (wasTouching(c)) return;
     began.push_back({{static_cast<uint32_t>(i), m.generation}, c, isTrigger, p - normal * r, normal, impulse});
   };
   for (const Candidate* c = begin; c != end; ++c) {
@@ -241,7 +251,12 @@ void LiquidWorld::CollideOne(int k, float dt, const Candidate* begin, const Cand
         continue;
       FixtureDistance near;
       if (f.IsSensor()) {
-        if (FixtureDistance::Measure(f, child, p, r, near) && near.distance < r) touch(c->collider, true, near.normal, 0);
+        if (FixtureDistance::Measure(f, child, p, keep, near)) {
+          if (near.distance < r)
+            touch(c->collider, true, near.normal, 0);
+          else if (wasTouching(c->collider))
+            hold(c->collider);
+        }
         continue;
       }
       const Vec2 before = p;
@@ -260,10 +275,13 @@ void LiquidWorld::CollideOne(int k, float dt, const Candidate* begin, const Cand
           p = start + move * out.fraction + near.normal * 0.001f;
         }
       }
-      if (FixtureDistance::Measure(f, child, p, r, near))
+      const bool isNear = FixtureDistance::Measure(f, child, p, keep, near);
+      if (isNear && near.distance < r) {
         p += near.normal * (r - near.distance);
-      else if (!isHit)
+      } else if (!isHit) {
+        if (isNear && wasTouching(c->collider)) hold(c->collider);
         continue;
+      }
       const Vec2 pushed = p - before;
       const float impulse = mass * pushed.Magnitude() / dt;
       touch(c->collider, false, near.normal, impulse);
