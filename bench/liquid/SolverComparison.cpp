@@ -20,6 +20,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/MetaballRenderer.h"
 
 namespace quill::bench {
 
@@ -31,6 +32,7 @@ constexpr int PourSteps = 75;
 
 struct Timing {
   double median = 0, p99 = 0, worst = 0;
+  double surfaceMedian = 0, surfaceWorst = 0;  // both bodies' metaball surfaces, solver only
 };
 
 struct Chamber {
@@ -65,17 +67,33 @@ qm::Vec2 Slot(int i, int perRow, float spacing, float halfWidth, float y0) {
   return {-halfWidth + spacing * (0.5f + i % perRow), y0 + spacing * (0.5f + i / perRow)};
 }
 
-Timing Measure(const std::function<void(int step)>& before, qm::Engine& engine) {
-  std::vector<double> ms;
+double Since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Times each step; `after`, when given, is timed on its own (the surfaces).
+Timing Measure(const std::function<void(int step)>& before, qm::Engine& engine,
+               const std::function<void()>& after = nullptr) {
+  std::vector<double> ms, surface;
   ms.reserve(Steps);
   for (int s = 0; s < Steps; ++s) {
     before(s);
     const auto t0 = std::chrono::steady_clock::now();
     engine.Frame(Step);
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    ms.push_back(Since(t0));
+    if (!after) continue;
+    const auto t1 = std::chrono::steady_clock::now();
+    after();
+    surface.push_back(Since(t1));
   }
   std::sort(ms.begin(), ms.end());
-  return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], ms.back()};
+  Timing t{ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], ms.back()};
+  if (!surface.empty()) {
+    std::sort(surface.begin(), surface.end());
+    t.surfaceMedian = surface[surface.size() / 2];
+    t.surfaceWorst = surface.back();
+  }
+  return t;
 }
 
 Timing RunBodies(int particles) {
@@ -113,6 +131,10 @@ Timing RunSolver(int particles) {
   const int perRow = static_cast<int>(2 * c.halfWidth / d);
   const int lava = particles / 3, water = particles - lava;
   for (int i = 0; i < lava; ++i) liquid.Spawn(qm::LiquidWorld::Lava, Slot(i, perRow, d, c.halfWidth, 0));
+  // Each body's surface straight from the solver's positions, as a round draws it.
+  qm::MetaballRenderer* surfaces[2];
+  for (auto*& s : surfaces) s = qm::GameObject::Create("Surface")->AddComponent<qm::MetaballRenderer>();
+  std::vector<qm::Vec2> drawn;
   int poured = 0;
   return Measure(
       [&](int step) {
@@ -121,7 +143,14 @@ Timing RunSolver(int particles) {
         for (int k = 0; poured < due; ++poured, ++k)
           liquid.Spawn(qm::LiquidWorld::Water, Slot(k, perRow, d, c.halfWidth, c.height - 1.5f), {0, -2});
       },
-      engine);
+      engine,
+      [&] {
+        for (int m : {qm::LiquidWorld::Water, qm::LiquidWorld::Lava}) {
+          liquid.CollectVisible(m, drawn);
+          surfaces[m]->SetDrops(drawn, liquid.particleRadius());
+          surfaces[m]->BuildSurface();
+        }
+      });
 }
 
 }  // namespace
@@ -135,7 +164,8 @@ void RunSolverComparison() {
     const Timing now = RunSolver(n);
     std::printf("%9d | %8.3f %8.3f %8.3f %s | %8.3f %8.3f %8.3f %s | %9.3f\n", n, old.median, old.p99, old.worst, " ",
                 now.median, now.p99, now.worst, " ", now.median / old.median);
-    std::printf("%9s | %22.3f us/particle | %22.3f us/particle |\n", "", old.median * 1000 / n, now.median * 1000 / n);
+    std::printf("%9s | %22.3f us/particle | %22.3f us/particle | surfaces %.3f ms median, %.3f worst\n", "",
+                old.median * 1000 / n, now.median * 1000 / n, now.surfaceMedian, now.surfaceWorst);
     std::fflush(stdout);
   }
 }

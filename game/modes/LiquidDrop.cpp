@@ -1,6 +1,10 @@
 #include "game/modes/LiquidDrop.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/liquid/LiquidWorld.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/reflect/Instantiate.h"
@@ -46,6 +50,81 @@ void LiquidDrop::OnDisable() {
   // A drop put away (the round ended, the pool was cleared) must not leave a rock behind later.
   CancelInvoke(&LiquidDrop::DoRock);
   SettingPanel::onChangedListener.Remove(settingsListener);
+  if (particle.IsNone()) return;
+  if (AtSlot(particle) == this) BySlot[particle.slot] = nullptr;
+  if (qm::LiquidWorld* world = qm::Engine::Current() ? qm::Engine::Current()->FindSystem<qm::LiquidWorld>() : nullptr)
+    world->Despawn(particle);
+  particle = {};
+}
+
+void LiquidDrop::Follow(qm::ParticleId id) {
+  particle = id;
+  if (id.IsNone()) return;
+  if (BySlot.size() <= id.slot) BySlot.resize(id.slot + 1, nullptr);
+  BySlot[id.slot] = this;
+}
+
+LiquidDrop* LiquidDrop::AtSlot(qm::ParticleId id) {
+  if (id.IsNone() || id.slot >= BySlot.size()) return nullptr;
+  LiquidDrop* drop = BySlot[id.slot];
+  return drop && drop->particle == id ? drop : nullptr;
+}
+
+void LiquidDrop::Connect(qm::LiquidWorld& world) {
+  if (world.onStepped) return;
+  // A new world: whatever drops an earlier one moved are gone with it.
+  BySlot.clear();
+  world.onStepped = &LiquidDrop::FollowParticles;
+  world.onContact = [](const qm::LiquidContact& c) { Deliver(c); };
+  world.onMeeting = [](const qm::LiquidMeeting& m) { Deliver(m); };
+}
+
+void LiquidDrop::FollowParticles() {
+  qm::LiquidWorld& world = qm::LiquidWorld::Get();
+  for (LiquidDrop* drop : BySlot) {
+    if (!drop || !world.IsAlive(drop->particle)) continue;
+    const qm::Vec2 p = world.position(drop->particle);
+    drop->transform->SetPosition(qm::Vec3(p.x, p.y, drop->transform->position().z));
+  }
+}
+
+void LiquidDrop::Deliver(const qm::LiquidContact& contact) {
+  LiquidDrop* drop = AtSlot(contact.particle);
+  if (!drop || !contact.collider) return;
+  qm::GameObject* other = contact.collider->gameObject;
+  if (!contact.isTrigger) drop->OnLiquidContact(other);
+  // The piece touched hears the drop as it heard a drop's body: a collision (or trigger)
+  // enter with the drop's own collider, body and object.
+  auto* own = drop->GetComponent<qm::CircleCollider2D>();
+  qm::Collision2D hit;
+  hit.collider = own;
+  hit.rigidbody = drop->GetComponent<qm::Rigidbody2D>();
+  hit.gameObject = drop->gameObject;
+  hit.transform = drop->transform;
+  hit.otherCollider = contact.collider;
+  hit.otherRigidbody = contact.collider->attachedRigidbody();
+  hit.relativeVelocity = qm::LiquidWorld::Get().velocity(contact.particle) -
+                         (hit.otherRigidbody ? hit.otherRigidbody->velocity() : qm::Vec2{});
+  auto tell = [&](qm::GameObject* go) {
+    // By index: a handler may add components or put the drop away.
+    for (size_t i = 0; i < go->Components().size(); ++i) {
+      if (!drop->gameObject->activeInHierarchy()) return;
+      qm::Component* c = go->Components()[i].get();
+      if (!c->isActiveAndEnabled()) continue;
+      if (contact.isTrigger)
+        c->OnTriggerEnter2D(own);
+      else
+        c->OnCollisionEnter2D(hit);
+    }
+  };
+  tell(other);
+  if (hit.otherRigidbody && hit.otherRigidbody->gameObject != other) tell(hit.otherRigidbody->gameObject);
+}
+
+void LiquidDrop::Deliver(const qm::LiquidMeeting& meeting) {
+  LiquidDrop* drop = AtSlot(meeting.particle);
+  LiquidDrop* other = AtSlot(meeting.other);
+  if (drop && other) drop->OnLiquidContact(other->gameObject);
 }
 
 void LiquidDrop::ApplyLooks() {

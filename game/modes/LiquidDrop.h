@@ -1,25 +1,31 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/liquid/ParticleId.h"
 
 namespace qm {
+class LiquidWorld;
 class SpriteRenderer;
+struct LiquidContact;
+struct LiquidMeeting;
 }
 
 namespace quill {
 
 class LiquidSpawner;
 
-// One drop of a body of water or lava. The drop object carries a circle collider and a 2D
-// rigid body and is tagged "Metaball_liquid"; the drop itself only holds the game's rules
-// about what a drop does when it touches something. Characters read `isMagma` to decide
-// whether a drop burns them.
+// One drop of a body of water or lava. The drop object is tagged "Metaball_liquid" and moved
+// by a particle of the liquid solver while it is out; its circle collider and 2D rigid body
+// stay switched off, as what the drop is to the pieces it touches. The drop itself holds the
+// game's rules about what a drop does when it touches something. Characters read `isMagma`
+// to decide whether a drop burns them.
 //
-// The physics that moves drops reports contacts through OnLiquidContact, so a different
-// drop solver only has to call that with the touched object.
+// The solver's reports after each step reach the drop through OnLiquidContact, and the piece
+// touched hears the drop's collision or trigger enter as it would from a body.
 class LiquidDrop : public qm::Component {
  public:
   static inline const std::string Tag = "Metaball_liquid";
@@ -51,6 +57,13 @@ class LiquidDrop : public qm::Component {
   // burning, splashes).
   void OnLiquidContact(qm::GameObject* other);
 
+  // The solver particle that moves the drop while it is out.
+  qm::ParticleId particle;
+  // Puts the drop in play as `id`, which it follows until it is put away.
+  void Follow(qm::ParticleId id);
+  // Hands the solver's reports to the drops (once per world; later calls change nothing).
+  static void Connect(qm::LiquidWorld& world);
+
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -60,6 +73,12 @@ class LiquidDrop : public qm::Component {
  private:
   // Effects hidden under the low-quality setting; the glow only on lava.
   void ApplyLooks();
+  static LiquidDrop* AtSlot(qm::ParticleId id);
+  static void FollowParticles();
+  static void Deliver(const qm::LiquidContact& contact);
+  static void Deliver(const qm::LiquidMeeting& meeting);
+  // Drops in play by particle slot.
+  static inline std::vector<LiquidDrop*> BySlot;
   void Splash(int& counter, int every, float volume);
 
   qm::Color glowColor{1, 1, 1, 1};

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/liquid/LiquidWorld.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/reflect/Reflect.h"
@@ -48,6 +49,7 @@ void LiquidSpawner::OnDestroy() {
 void LiquidSpawner::OnEnable() {
   Live.push_back(this);
   if (!WaterSpawner::Instance && !MagmaSpawner::Instance) return;
+  LiquidDrop::Connect(qm::LiquidWorld::Get());
   SetUpDrops();
   if (qm::MetaballRenderer* s = surface.get()) {
     s->fillColor = fillColor;
@@ -105,16 +107,12 @@ void LiquidSpawner::SetUpDrops() {
     if (layer < 0) layer = drop->layer;
     drop->layer = layer;
     drop->transform->localScale = qm::Vec3(dropSize, dropSize, 1);
-    if (auto* body = drop->GetComponent<qm::Rigidbody2D>()) {
-      body->SetVelocity({0, 0});
-      body->mass = dropMass;
-      body->drag = drag;
-      body->gravityScale = gravityScale;
-    }
+    // The solver moves the drop; its body and collider stay what the drop is to others.
+    if (auto* body = drop->GetComponent<qm::Rigidbody2D>()) body->SetEnabled(false);
     if (auto* circle = drop->GetComponent<qm::CircleCollider2D>()) {
       if (circle->radius * dropSize < MinDropRadius) circle->radius = MinDropRadius / dropSize;
       dropRadius = circle->radius * dropSize;
-      if (!physicsMaterial.Path().empty()) circle->sharedMaterial = physicsMaterial;
+      circle->SetEnabled(false);
     }
     if (auto* sprite = drop->GetComponent<qm::SpriteRenderer>()) sprite->color = fillColor;
     part->SpawnerParent = this;
@@ -122,6 +120,19 @@ void LiquidSpawner::SetUpDrops() {
     drops.emplace_back(part);
   }
   totalDrops = static_cast<int>(drops.size());
+  ApplyMaterial();
+}
+
+// Drops touch at their radius, so the solver's particles sit a drop's width apart; the body's
+// authored physics becomes its material's.
+void LiquidSpawner::ApplyMaterial() const {
+  qm::LiquidWorld& world = qm::LiquidWorld::Get();
+  if (world.spacing() != 2 * dropRadius) world.SetSpacing(2 * dropRadius);
+  qm::LiquidMaterial& m = world.material(isMagma ? qm::LiquidWorld::Lava : qm::LiquidWorld::Water);
+  m.particleMass = dropMass;
+  m.drag = drag;
+  m.gravityScale = gravityScale;
+  m.maxSpeed = maxSpeed > 0 ? maxSpeed : NoSpeedCap;
 }
 
 void LiquidSpawner::ReleaseDrops() {
@@ -196,29 +207,19 @@ void LiquidSpawner::EmitNext() {
   }
   part->isMagma = isMagma;
   drop->transform->SetPosition(qm::Vec3(at.x, at.y, transform->position().z));
-  if (auto* body = drop->GetComponent<qm::Rigidbody2D>()) body->SetVelocity(initSpeed);
   drop->SetActive(true);
-}
-
-void LiquidSpawner::FixedUpdate() {
-  if (maxSpeed <= 0) return;
-  for (auto& d : dropObjects) {
-    qm::GameObject* g = d.get();
-    if (!g || !g->activeSelf()) continue;
-    auto* body = g->GetComponent<qm::Rigidbody2D>();
-    if (!body) continue;
-    const qm::Vec2 v = body->velocity();
-    const float speed = std::sqrt(v.x * v.x + v.y * v.y);
-    if (speed > maxSpeed) body->SetVelocity(v * (maxSpeed / speed));
-  }
+  part->Follow(qm::LiquidWorld::Get().Spawn(isMagma ? qm::LiquidWorld::Lava : qm::LiquidWorld::Water, at, initSpeed,
+                                            drop->layer));
 }
 
 void LiquidSpawner::LateUpdate() {
   qm::MetaballRenderer* s = surface.get();
   if (!s) return;
   positions.clear();
-  for (auto& d : dropObjects)
-    if (qm::GameObject* g = d.get(); g && g->activeSelf()) positions.push_back(qm::Vec2(g->transform->position()));
+  const qm::LiquidWorld& world = qm::LiquidWorld::Get();
+  for (auto& d : drops)
+    if (LiquidDrop* drop = d.get(); drop && drop->gameObject->activeSelf() && world.IsVisible(drop->particle))
+      positions.push_back(world.position(drop->particle));
   s->fillColor = fillColor;
   s->SetDrops(positions, dropRadius);
 }

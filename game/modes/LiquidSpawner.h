@@ -17,16 +17,17 @@ class LiquidDrop;
 class Spawner;
 
 // One body of water or lava. It borrows `DropCount` drops from the water or lava pool, emits
-// them from where it stands and draws them as one smooth surface. The drops are pooled Box2D
-// circles today; everything the game's rules need goes through this emitter and LiquidDrop, so
-// a dedicated particle solver can take the physics over without touching the rules.
+// them from where it stands and draws them as one smooth surface. Each drop out is a particle
+// of the liquid solver (engine/liquid); everything the game's rules need goes through this
+// emitter and LiquidDrop.
 class LiquidSpawner : public qm::Component {
  public:
   // The first emitter that woke up.
   static inline LiquidSpawner* instance = nullptr;
-  // Box2D copes with this many awake drops in a round on a phone; a round asking for more
-  // gets fewer drops per body, with a warning.
-  static constexpr int MaxAwakeDrops = 300;
+  // The solver's particles: a round asking for more gets fewer drops per body, with a warning.
+  static constexpr int MaxAwakeDrops = 2000;
+  // A drop without an authored cap still never flies faster than this (units a second).
+  static constexpr float NoSpeedCap = 40;
   // Smaller drops tunnel through thin walls at the fixed step.
   static constexpr float MinDropRadius = 0.1f;
   // The pool kind that emits nothing: the fifth body of a kind in one round.
@@ -86,7 +87,6 @@ class LiquidSpawner : public qm::Component {
   void OnDisable() override;
   void OnDestroy() override;
   void Update() override;
-  void FixedUpdate() override;
   void LateUpdate() override;
 
  protected:
@@ -95,6 +95,7 @@ class LiquidSpawner : public qm::Component {
 
  private:
   void SetUpDrops();
+  void ApplyMaterial() const;
   void ReleaseDrops();
   void EmitNext();
   Spawner* Pool() const;

@@ -140,10 +140,11 @@ TEST(Liquid, TheFifthBodyOfAKindEmitsNothingAndARoundKeepsToItsDropBudget) {
   world.engine.RunFrames(1);
   EXPECT_EQ(fifth->totalDrops, 0);
 
-  LiquidSpawner* big = world.Body("Water", {0, 0}, 250);
+  // A body 50 short of the round's budget leaves the next one 50 of the 100 it asks for.
+  LiquidSpawner* big = world.Body("Water", {0, 0}, LiquidSpawner::MaxAwakeDrops - 50);
   LiquidSpawner* lava = world.Body("Magma", {0, 2}, 100);
-  EXPECT_EQ(big->totalDrops, 250);
-  EXPECT_EQ(lava->totalDrops, LiquidSpawner::MaxAwakeDrops - 250);
+  EXPECT_EQ(big->totalDrops, LiquidSpawner::MaxAwakeDrops - 50);
+  EXPECT_EQ(lava->totalDrops, 50);
 }
 
 TEST(Liquid, ANewPlaceInTheRoundBorrowsOtherDrops) {
