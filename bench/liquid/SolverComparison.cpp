@@ -5,6 +5,7 @@
 // frozen, as the drop template is built) and once with the particle solver, and one physics
 // step (0.02 s) per engine frame is timed: median, 99th percentile and worst, and the median per
 // particle. The drops here carry no game rules, so both paths time the liquid's physics alone.
+// With the solver, both bodies' metaball surfaces are then built from its positions, timed apart.
 #include "bench/liquid/SolverComparison.h"
 
 #include <algorithm>
