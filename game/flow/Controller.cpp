@@ -62,6 +62,7 @@ qm::Routine Controller::DoDelayedSetUp() {
   if (screen) {
     screen->SetAlpha(1);
     screen->SetProgress(1);
+    screen->SetBlocking(true);
   }
   co_await qm::NextFrame();
   languageListener = qm::Localization::Default().AddListener([this] { OnLanguageChanged(); });
@@ -70,6 +71,7 @@ qm::Routine Controller::DoDelayedSetUp() {
   SetUpHome();
   co_await qm::NextFrame();
   // The home screen shows through as the loading screen fades, instead of replacing it at a cut.
+  if (screen) screen->SetBlocking(false);
   for (float alpha = 1; screen && alpha > 0;) {
     alpha -= qm::Time::unscaledDeltaTime / CoverOut;
     screen->SetAlpha(std::max(alpha, 0.0f));
@@ -171,6 +173,7 @@ qm::Routine Controller::DoChangeLevel(int level, int mode) {
     cover->SetProgress(progress);
   };
   float waited = 0;
+  if (cover) cover->SetBlocking(true);
   show(0, 0);
   while (waited < ChangeWait) {
     co_await qm::NextFrame();
@@ -186,6 +189,8 @@ qm::Routine Controller::DoChangeLevel(int level, int mode) {
   show(1, 1);
   if (GameController::Instance) GameController::Instance->SetUp(level, mode, false, true);
   co_await qm::WaitForSeconds(0.4f);
+  // The round shows through from here on, and takes the player's first press.
+  if (cover) cover->SetBlocking(false);
   float alpha = 1;
   while (alpha > 0) {
     co_await qm::NextFrame();

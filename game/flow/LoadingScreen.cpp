@@ -67,6 +67,10 @@ void LoadingScreen::SetAlpha(float alpha) {
   if (qm::CanvasGroup* g = group.get()) g->alpha = alpha;
 }
 
+void LoadingScreen::SetBlocking(bool isBlocking) {
+  if (qm::CanvasGroup* g = group.get()) g->blocksRaycasts = isBlocking;
+}
+
 float LoadingScreen::Alpha() const { return group ? group->alpha : 1.0f; }
 
 void LoadingScreen::SetProgress(float fill) {

@@ -47,6 +47,8 @@ class LoadingScreen : public qm::Component {
   void SetAlpha(float alpha);
   float Alpha() const;
   void SetProgress(float fill);
+  // While it blocks, presses stop at the screen; a screen fading out lets them through.
+  void SetBlocking(bool isBlocking);
 
  private:
   float shown = 0;  // seconds on screen, real time
