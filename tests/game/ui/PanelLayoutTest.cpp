@@ -94,7 +94,7 @@ TEST(RatePanel, TheStarsStandInARowAndATapFillsThemUpToTheTappedOne) {
       ASSERT_TRUE(iconObj);
       EXPECT_EQ(iconObj->GetComponent<qm::Image>()->currentSprite(), i <= tapped ? filled : empty) << "star " << i;
       const qm::UIRect icon = Bounds(s, star + "/Icon");
-      EXPECT_EQ(qm::UIRect::Intersect(icon, Bounds(s, star)), icon) << "star " << i << " is drawn inside its own button";
+      EXPECT_EQ(qm::UIRect::Intersect(icon, Bounds(s, star)), icon) << "star " << i << " is drawn inside its button";
     }
   }
 }
@@ -134,7 +134,8 @@ TEST_P(PanelsAtEachAspect, TheSettingsWindowLeavesTheTopBarsAndTheLivesTimerClea
   PrefInfo::SetHeart(3);
   s.Start();
   ASSERT_TRUE(s.Shows("Home/Top/Lives/Timer")) << "a life is on its way back";
-  const std::vector<std::string> settingsRim = {kSettings + "Window/Close", kSettings + "Window/Ribbon", kSettings + "Window"};
+  const std::vector<std::string> settingsRim = {kSettings + "Window/Close", kSettings + "Window/Ribbon",
+                                                kSettings + "Window"};
 
   s.Tap("Home/Top/Settings");
   s.Seconds(0.5f);
@@ -152,8 +153,9 @@ TEST_P(PanelsAtEachAspect, TheSettingsWindowLeavesTheTopBarsAndTheLivesTimerClea
   s.Seconds(0.5f);
   ASSERT_TRUE(s.Shows("Panels/Setting Panel"));
   ExpectApart(s, settingsRim,
-              {kHud + "Top/Lives/Timer", kHud + "Top/Lives", kHud + "Top/Free Life", kHud + "Top/Coins", kHud + "Top/Home",
-               kHud + "Top/Settings", kHud + "Top/Normal", kHud + "Bottom/Retry", kHud + "Bottom/Skip"});
+              {kHud + "Top/Lives/Timer", kHud + "Top/Lives", kHud + "Top/Free Life", kHud + "Top/Coins",
+               kHud + "Top/Home", kHud + "Top/Settings", kHud + "Top/Normal", kHud + "Bottom/Retry",
+               kHud + "Bottom/Skip"});
 }
 
 TEST_P(PanelsAtEachAspect, TheHudCoinCounterShowsTheBalanceAndFollowsIt) {
@@ -168,8 +170,9 @@ TEST_P(PanelsAtEachAspect, TheHudCoinCounterShowsTheBalanceAndFollowsIt) {
 
   // Every other piece of the HUD, whatever the mode shows of it.
   std::vector<std::string> pieces;
-  for (const char* p : {"Top/Home", "Top/Settings", "Top/Normal", "Top/Challenge", "Top/IQ", "Top/Question", "Top/Progress",
-                        "Top/Lives", "Top/Lives/Timer", "Top/Free Life", "Bottom/Retry", "Bottom/Skip", "Bottom/Hint", "Scroll"})
+  for (const char* p : {"Top/Home", "Top/Settings", "Top/Normal", "Top/Challenge", "Top/IQ", "Top/Question",
+                        "Top/Progress", "Top/Lives", "Top/Lives/Timer", "Top/Free Life", "Bottom/Retry", "Bottom/Skip",
+                        "Bottom/Hint", "Scroll"})
     pieces.push_back(kHud + p);
   const qm::UIRect counter = Bounds(s, coins);
   for (const auto& p : pieces) EXPECT_FALSE(Meets(counter, Bounds(s, p))) << "the coin counter lies over " << p;
