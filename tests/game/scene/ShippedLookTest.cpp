@@ -10,7 +10,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "game/fx/BackGroundCastle.h"
+#include "game/flow/NormalLevelMap.h"
 #include "game/fx/SoundManager.h"
+#include "game/ui/ResultPanel.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/ui/Fader.h"
 
 using namespace quill;
@@ -157,6 +160,38 @@ TEST(ShippedLook, TheHeadlessHomeScreenMatchesAWindowSizedOne) {
   const int total = small->width() * small->height();
   EXPECT_LT(differing, total / 200) << differing << " of " << total << " pixels differ by more than 8 levels";
   RecordProperty("differingPixels", differing);
+}
+
+}  // namespace
+
+namespace {
+
+// From the last round of a mission to the win screen something always covers the screen: the
+// round stays in view until the win screen, opening from transparent, is opaque; the bare
+// backdrop never flashes between them.
+TEST(ShippedLook, TheLastRoundStaysUnderTheWinScreenUntilItCoversIt) {
+  ShippedGame game;
+  ShippedRoundPlay play(game, "Level 1/round 1", ShippedRoundPlay::Input::Solution);
+  ASSERT_TRUE(play.Start());
+  play.PlayUntil(30);
+  ASSERT_EQ(play.Player().verdict(), Solution::Verdict::Win);
+  auto* mission = dynamic_cast<NormalLevelMap*>(GameController::Instance->levelManager->selectedLevelMap.get());
+  ASSERT_TRUE(mission && mission->currentMap);
+  qm::ObjectRef<LevelMap> round = mission->currentMap;
+  ASSERT_TRUE(ResultPanel::Instance);
+  int uncovered = 0, frames = 0;
+  bool isOpen = false;
+  for (; frames < 600 && !isOpen; ++frames) {
+    game.engine.Frame(1.0f / 60);
+    const bool isRoundShown = round && round->gameObject->activeInHierarchy();
+    const bool isPanelShown = ResultPanel::Instance->gameObject->activeInHierarchy();
+    auto* group = ResultPanel::Instance->GetComponent<qm::CanvasGroup>();  // made when it first wakes
+    const float alpha = isPanelShown && group ? group->alpha : (isPanelShown ? 1.0f : 0.0f);
+    if (!isRoundShown && alpha < 0.99f) ++uncovered;
+    isOpen = isPanelShown && alpha >= 0.99f && !isRoundShown;
+  }
+  EXPECT_TRUE(isOpen) << "the win screen never opened over a hidden round";
+  EXPECT_EQ(uncovered, 0) << "frames with neither the round nor an opaque win screen";
 }
 
 }  // namespace
