@@ -12,14 +12,15 @@
 #include "game/ui/UISkeleton.h"
 
 using namespace quill;
+using test::kHud;
+using test::kLose;
+using test::kWin;
 
 namespace {
 
 // The home, win and lose screens keep moving once their opening tweens are over: heroes play
 // their skeleton animations, the rays turn, the clouds drift, and the win's fireworks are seen
 // over the win screen rather than hidden in the world under it.
-const char* kWin = "Panels/Result Panel";
-const char* kLose = "Panels/Result Panel Fail";
 
 struct Area {
   float x0, y0, x1, y1;  // fractions of the screen, from its top-left

@@ -18,7 +18,7 @@ namespace {
 
 const std::string kSettings = "Panels/Setting Panel/";
 const std::string kLanguage = "Panels/Language Panel/";
-const std::string kHud = "Panels/Game UI/";
+const std::string kHudPath = "Panels/Game UI/";
 
 // Where an element is on the canvas, as the player sees it.
 qm::UIRect Bounds(const test::Screens& s, const std::string& path) {
@@ -148,14 +148,14 @@ TEST_P(PanelsAtEachAspect, TheSettingsWindowLeavesTheTopBarsAndTheLivesTimerClea
   // lives button, with its timer.
   qm::Random::InitState(1);
   s.PlayFromHome();
-  ASSERT_TRUE(s.Shows(kHud + "Top/Lives/Timer"));
-  s.Tap(kHud + "Top/Settings");
+  ASSERT_TRUE(s.Shows(kHudPath + "Top/Lives/Timer"));
+  s.Tap(kHudPath + "Top/Settings");
   s.Seconds(0.5f);
   ASSERT_TRUE(s.Shows("Panels/Setting Panel"));
   ExpectApart(s, settingsRim,
-              {kHud + "Top/Lives/Timer", kHud + "Top/Lives", kHud + "Top/Free Life", kHud + "Top/Coins",
-               kHud + "Top/Home", kHud + "Top/Settings", kHud + "Top/Normal", kHud + "Bottom/Retry",
-               kHud + "Bottom/Skip"});
+              {kHudPath + "Top/Lives/Timer", kHudPath + "Top/Lives", kHudPath + "Top/Free Life", kHudPath + "Top/Coins",
+               kHudPath + "Top/Home", kHudPath + "Top/Settings", kHudPath + "Top/Normal", kHudPath + "Bottom/Retry",
+               kHudPath + "Bottom/Skip"});
 }
 
 TEST_P(PanelsAtEachAspect, TheHudCoinCounterShowsTheBalanceAndFollowsIt) {
@@ -164,7 +164,7 @@ TEST_P(PanelsAtEachAspect, TheHudCoinCounterShowsTheBalanceAndFollowsIt) {
   PrefInfo::SetHeart(3);
   s.Start();
   s.PlayFromHome();
-  const std::string coins = kHud + "Top/Coins";
+  const std::string coins = kHudPath + "Top/Coins";
   ASSERT_TRUE(s.Shows(coins));
   EXPECT_EQ(s.TextOf(coins + "/Coins"), "1250");
 
@@ -173,7 +173,7 @@ TEST_P(PanelsAtEachAspect, TheHudCoinCounterShowsTheBalanceAndFollowsIt) {
   for (const char* p : {"Top/Home", "Top/Settings", "Top/Normal", "Top/Challenge", "Top/IQ", "Top/Question",
                         "Top/Progress", "Top/Lives", "Top/Lives/Timer", "Top/Free Life", "Bottom/Retry", "Bottom/Skip",
                         "Bottom/Hint", "Scroll"})
-    pieces.push_back(kHud + p);
+    pieces.push_back(kHudPath + p);
   const qm::UIRect counter = Bounds(s, coins);
   for (const auto& p : pieces) EXPECT_FALSE(Meets(counter, Bounds(s, p))) << "the coin counter lies over " << p;
   const qm::Vec2 screen = s.canvas->size();
@@ -222,7 +222,7 @@ TEST_P(PanelsAtEachAspect, TheHudPiecesOfEachModeStayApart) {
       shown.push_back(lifeButton);
       for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = i + 1; j < shown.size(); ++j)
-          EXPECT_FALSE(Meets(Bounds(s, kHud + shown[i]), Bounds(s, kHud + shown[j])))
+          EXPECT_FALSE(Meets(Bounds(s, kHudPath + shown[i]), Bounds(s, kHudPath + shown[j])))
               << m.name << ": " << shown[i] << " meets " << shown[j];
     }
   }

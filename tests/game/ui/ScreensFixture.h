@@ -27,6 +27,11 @@
 
 namespace quill::test {
 
+// The screens by their paths under the canvas.
+inline constexpr const char* kHud = "Panels/Game UI";
+inline constexpr const char* kWin = "Panels/Result Panel";
+inline constexpr const char* kLose = "Panels/Result Panel Fail";
+
 // An asset folder that is the shipped one except for the catalogue and the levels:
 // `missions` missions of `rounds` rounds each, every round a small scene with walls, a chest and
 // the hero.
