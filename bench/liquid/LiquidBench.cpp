@@ -23,6 +23,7 @@
 #include "game/modes/MagmaSpawner.h"
 #include "game/modes/RockSpawner.h"
 #include "game/modes/WaterSpawner.h"
+#include "bench/liquid/SolverComparison.h"
 
 using namespace quill;
 
@@ -115,4 +116,14 @@ BENCHMARK(BM_WaterMeetsLava)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The solver comparison first (skipped with --no-comparison), then the game's own frame.
+int main(int argc, char** argv) {
+  bool compare = true;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--no-comparison") compare = false;
+  if (compare) quill::bench::RunSolverComparison();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
