@@ -76,6 +76,7 @@ void SaveIfAsked(test::Screens& s, const std::string& name) {
 
 TEST(LivelyScreens, TheWinScreensHeroCelebratesAndItsFireworksShowOverIt) {
   test::Screens s;
+  s.DrawPictures();
   s.Start();
   s.PlayFromHome();
   s.Mission()->SetMissionWin();  // the hero reached the chest
@@ -131,6 +132,7 @@ TEST(LivelyScreens, TheWinScreensHeroCelebratesAndItsFireworksShowOverIt) {
 
 TEST(LivelyScreens, AWinWithAKeyCheersWithTheKey) {
   test::Screens s;
+  s.DrawPictures();
   s.Start();
   s.PlayFromHome();
   GameController::Instance->isKey = true;
@@ -146,6 +148,7 @@ TEST(LivelyScreens, AWinWithAKeyCheersWithTheKey) {
 
 TEST(LivelyScreens, TheHomeScreenKeepsMovingLongAfterItOpened) {
   test::Screens s;
+  s.DrawPictures();
   s.Start();
   s.Seconds(5.0f);
   UISkeleton* hero = Skeleton(s, "Home/Background/Hero");
@@ -163,6 +166,7 @@ TEST(LivelyScreens, TheHomeScreenKeepsMovingLongAfterItOpened) {
 
 TEST(LivelyScreens, TheLoseScreensHeroSobsAfterSlumping) {
   test::Screens s;
+  s.DrawPictures();
   s.Start();
   s.PlayFromHome();
   s.Mission()->Lose();  // the hero burnt
@@ -189,6 +193,7 @@ TEST(LivelyScreens, TheLoseScreensHeroSobsAfterSlumping) {
 // The title ribbon rides its skeleton: it is not where it was laid out while it bursts in.
 TEST(LivelyScreens, TheTitleRibbonFollowsItsAnimation) {
   test::Screens s;
+  s.DrawPictures();
   s.Start();
   s.PlayFromHome();
   s.Mission()->Lose();
