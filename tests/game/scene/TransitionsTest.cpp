@@ -137,7 +137,7 @@ TEST(Transitions, PlayToAPlayableRoundIsNeverBlankOrFrozen) {
   EXPECT_FALSE(cover->activeSelf()) << "the cover never went";
   EXPECT_GT(minSpread, Flat) << "a blank frame";
   EXPECT_LT(worstStill, FrozenFrames) << "the screen stood still for " << worstStill << " frames";
-  // The spec's waits: 1.6 s, 1 s, the set-up, 0.4 s and 0.5 s.
+  // The game's waits behind the cover: 1.6 s, 1 s, the set-up, 0.4 s and 0.5 s.
   EXPECT_NEAR(frames / 60.0f, 3.5f, 0.15f);
 }
 
