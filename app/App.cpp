@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/reflect/Assets.h"
 #include "engine/reflect/Prefab.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderDevice.h"
@@ -91,6 +92,8 @@ bool App::LoadContent() {
 }
 
 int App::Run() {
+  // Said once, so that a game missing its art or levels shows which copy it was looking in.
+  Log::Info("assets from " + Assets::Root() + " (build-made art and sounds from " + Assets::GeneratedRoot() + ")");
   engine = std::make_unique<Engine>();
   Random::InitState(opt.seed);
   if (opt.dataDir) KeyValueStore::SetDefault(KeyValueStore::ResolveDataDir(opt.dataDir) + "/" + KeyValueStore::FileName);

@@ -4,7 +4,6 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -121,10 +120,7 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<uint8_t>& b, con
   return Create(name, rate, channels, std::move(samples));
 }
 
-std::string AudioClip::GeneratedAudioDir() {
-  if (const char* env = std::getenv("QUILLMOOR_GENERATED_ASSETS")) return std::string(env) + "/audio";
-  return QM_GENERATED_AUDIO_DIR;
-}
+std::string AudioClip::GeneratedAudioDir() { return Assets::GeneratedPath("audio"); }
 
 std::string AudioClip::ResolveFile(const std::string& relativePath) {
   std::error_code ec;

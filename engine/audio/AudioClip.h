@@ -29,7 +29,7 @@ class AudioClip {
   static std::shared_ptr<AudioClip> Load(const std::string& relativePath);
   // Where an asset path's sound file is; "" if there is none.
   static std::string ResolveFile(const std::string& relativePath);
-  // Folder of the sounds the build synthesised (QUILLMOOR_GENERATED_ASSETS overrides the root).
+  // Folder of the sounds the build synthesised (under Assets::GeneratedRoot()).
   static std::string GeneratedAudioDir();
 };
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/i18n/LanguageFile.h"
+#include "engine/reflect/Assets.h"
 
 namespace qm {
 namespace fs = std::filesystem;
@@ -51,7 +52,7 @@ Localization::Localization(std::string langDir) : dir(std::move(langDir)) {
 
 Localization& Localization::Default() {
   auto& instance = DefaultLocalization();
-  if (!instance) instance = std::make_unique<Localization>(std::string(QM_ASSETS_DIR) + "/lang");
+  if (!instance) instance = std::make_unique<Localization>(Assets::DefaultRoot() + "/lang");
   return *instance;
 }
 

@@ -8,11 +8,47 @@
 
 namespace qm {
 namespace {
+namespace fs = std::filesystem;
+
+struct Folders {
+  std::string data;
+  std::string generated;
+};
+
+// An installed game keeps its binary in <prefix>/bin and everything it reads, the build-made
+// art and sounds included, in <prefix>/share/quillmoor.
+std::string InstalledDataDir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return "";
+  const fs::path dir = exe.parent_path().parent_path() / "share" / "quillmoor";
+  return fs::is_directory(dir, ec) ? dir.string() : "";
+}
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+Folders Locate() {
+  Folders f;
+  if (std::string env = Environment("QUILLMOOR_ASSETS"); !env.empty())
+    f.data = f.generated = env;
+  else if (std::string installed = InstalledDataDir(); !installed.empty())
+    f.data = f.generated = installed;
+  else
+    f = {QM_ASSETS_DIR, QM_GENERATED_ASSETS_DIR};  // a binary run from its build tree
+  if (std::string env = Environment("QUILLMOOR_GENERATED_ASSETS"); !env.empty()) f.generated = env;
+  return f;
+}
+
+const Folders& Located() {
+  static const Folders folders = Locate();
+  return folders;
+}
+
 std::string& RootDir() {
-  static std::string root = [] {
-    if (const char* env = std::getenv("QUILLMOOR_ASSETS")) return std::string(env);
-    return std::string(QM_ASSETS_DIR);
-  }();
+  static std::string root = Located().data;
   return root;
 }
 std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>& Cache() {
@@ -32,6 +68,7 @@ std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&
 }
 
 std::string Assets::Root() { return RootDir(); }
+std::string Assets::DefaultRoot() { return Located().data; }
 void Assets::SetRoot(const std::string& dir) {
   std::lock_guard lock(Mutex());
   RootDir() = dir;
@@ -42,6 +79,8 @@ bool Assets::Exists(const std::string& relative) {
   std::error_code ec;
   return std::filesystem::is_regular_file(FullPath(relative), ec);
 }
+std::string Assets::GeneratedRoot() { return Located().generated; }
+std::string Assets::GeneratedPath(const std::string& relative) { return GeneratedRoot() + "/" + relative; }
 
 void Assets::ClearCache() {
   std::lock_guard lock(Mutex());

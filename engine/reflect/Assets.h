@@ -10,12 +10,23 @@ namespace qm {
 
 // Loaded assets (sprites, clips, fonts, skeletons…) by path under the assets folder, one
 // loader per asset type, each asset loaded once.
+//
+// Every loader finds its files through the two folders below, so a game run from a checkout,
+// an installed copy and a test all read the same way. The data folder is QUILLMOOR_ASSETS
+// when set, else <prefix>/share/quillmoor beside an installed binary, else the source tree's
+// assets/ this binary was built from. The build-made files (rasterised art, synthesised sounds)
+// sit inside the data folder of an installed game and in the build tree otherwise;
+// QUILLMOOR_GENERATED_ASSETS names another folder for them.
 class Assets {
  public:
   static std::string Root();
+  // The data folder found as above, whatever SetRoot has chosen since.
+  static std::string DefaultRoot();
   static void SetRoot(const std::string& dir);
   static std::string FullPath(const std::string& relative);
   static bool Exists(const std::string& relative);
+  static std::string GeneratedRoot();
+  static std::string GeneratedPath(const std::string& relative);
 
   template <class T> using Loader = std::function<std::shared_ptr<T>(const std::string& relativePath)>;
   template <class T> static void RegisterLoader(Loader<T> loader) {

@@ -1,6 +1,5 @@
 #include "engine/render/Sprite.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -14,11 +13,6 @@ namespace qm {
 namespace {
 bool EndsWith(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-std::string GeneratedRoot() {
-  if (const char* env = std::getenv("QUILLMOOR_GENERATED_ASSETS")) return env;
-  return QM_GENERATED_ASSETS_DIR;
 }
 
 bool ReadNumbers(const Json& j, size_t n, float* out) {
@@ -60,7 +54,7 @@ bool ApplySidecar(Sprite& s, const std::string& sidecarRel, float scale, std::st
 ImageSource ResolveImage(const std::string& relativePath) {
   ImageSource src;
   if (EndsWith(relativePath, ".svg")) {
-    std::string png = GeneratedRoot() + "/" + relativePath.substr(0, relativePath.size() - 4) + ".png";
+    std::string png = Assets::GeneratedPath(relativePath.substr(0, relativePath.size() - 4) + ".png");
     std::error_code ec;
     if (std::filesystem::is_regular_file(png, ec)) {
       src.file = png;
@@ -85,7 +79,7 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& relativePath) {
   ImageSource src = ResolveImage(relativePath);
   if (src.file.empty()) {
     Log::Error("no image for sprite '" + relativePath + "'" +
-               (EndsWith(relativePath, ".svg") ? " (its PNG is made by the build target qm_art under " + GeneratedRoot() + ")"
+               (EndsWith(relativePath, ".svg") ? " (its PNG is made by the build target qm_art under " + Assets::GeneratedRoot() + ")"
                                                 : std::string()));
     return nullptr;
   }

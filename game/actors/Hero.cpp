@@ -1,6 +1,7 @@
 #include "game/actors/Hero.h"
 
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
@@ -97,11 +98,25 @@ void Hero::Die(const std::string& animName) {
     PlayClip(poisonSFX, 0.5f);
 }
 
+// A burnt hero reads as one at a glance: the flames and smoke of the burn effect where it
+// stood, its own fire on the body, and the body charring as it falls over.
 void Hero::Burn() {
   PlaySFX(SFX::smoke, 0.3f);
   ShowEffect(0, BodyPosition());
   SetFire();
+  const bool wasDead = isDead;
   Die("gethit");
+  if (!wasDead) StartCoroutine(DoChar());
+}
+
+qm::Routine Hero::DoChar() {
+  if (!anim) co_return;
+  const qm::Color from = anim->color;
+  for (float t = 0; t < CharTime; t += qm::Time::deltaTime) {
+    anim->color = qm::Color::Lerp(from, Charred, t / CharTime);
+    co_await qm::NextFrame();
+  }
+  anim->color = Charred;
 }
 
 void Hero::Crushed(float volume) {
@@ -143,7 +158,9 @@ qm::Routine Hero::DoCounterAttack(qm::ObjectRef<Character> other) {
   isActive = true;
 }
 
+// A dead hero stays down: a coin lost after the death must not stand the body up to look sad.
 void Hero::SadFace() {
+  if (isDead) return;
   Halt();
   isActive = false;
   if (isCarryingSword) {

@@ -75,6 +75,9 @@ class Hero : public Character {
   static constexpr int WinCoins = 15;    // more coins than this win
   static constexpr int GoalCoins = 25;   // set when a goal is reached: no more reactions
   static constexpr int DeadLayer = 20;
+  // A burnt body's tint, reached over CharTime seconds.
+  static constexpr qm::Color Charred{0.33f, 0.26f, 0.24f, 1};
+  static constexpr float CharTime = 0.6f;
 
   // One solid contact as the reactions read it: what was touched, the largest normal impulse
   // over its points and where its first point is.
@@ -156,6 +159,7 @@ class Hero : public Character {
   qm::Routine DoBreakWall(qm::ObjectRef<qm::GameObject> wall);
   qm::Routine DoTrappedChest(qm::ObjectRef<qm::GameObject> chest);
   qm::Routine DoHideSword(qm::ObjectRef<qm::GameObject> sword);
+  qm::Routine DoChar();
 };
 
 }  // namespace quill

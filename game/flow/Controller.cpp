@@ -4,10 +4,10 @@
 
 #include "engine/core/Time.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/render/SpriteRenderer.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelCatalogue.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LoadingScreen.h"
 #include "game/flow/MenuController.h"
 #include "game/flow/NewChallengePanel.h"
 #include "game/fx/SoundManager.h"
@@ -55,14 +55,28 @@ void Controller::FlattenMissions() {
   newInfos = std::move(flat);
 }
 
+// The loading scene's screen carries on here, its bar full: the game scene shows the same one.
 qm::Routine Controller::DoDelayedSetUp() {
+  LoadingScreen* screen = Screen(loadingObj);
   if (loadingObj) loadingObj->SetActive(true);
+  if (screen) {
+    screen->SetAlpha(1);
+    screen->SetProgress(1);
+    screen->SetBlocking(true);
+  }
   co_await qm::NextFrame();
   languageListener = qm::Localization::Default().AddListener([this] { OnLanguageChanged(); });
   OnLanguageChanged();
   co_await qm::WaitForSeconds(1.5f);
   SetUpHome();
   co_await qm::NextFrame();
+  // The home screen shows through as the loading screen fades, instead of replacing it at a cut.
+  if (screen) screen->SetBlocking(false);
+  for (float alpha = 1; screen && alpha > 0;) {
+    alpha -= qm::Time::unscaledDeltaTime / CoverOut;
+    screen->SetAlpha(std::max(alpha, 0.0f));
+    if (alpha > 0) co_await qm::NextFrame();
+  }
   if (loadingObj) loadingObj->SetActive(false);
 }
 
@@ -140,30 +154,50 @@ void Controller::PrepareLevel(int level, int mode) {
   StartCoroutine(DoChangeLevel(level, mode));
 }
 
-void Controller::SetCoverAlpha(float alpha) {
-  if (!loading || loading->childCount() == 0) return;
-  if (auto* sr = loading->GetChild(0)->GetComponent<qm::SpriteRenderer>()) sr->color = qm::Color{0, 0, 0, alpha};
+LoadingScreen* Controller::Screen(const qm::ObjectRef<qm::GameObject>& obj) {
+  return obj ? obj->GetComponent<LoadingScreen>() : nullptr;
 }
 
+// The loading screen takes over from the home screen, which has just gone: it fades in over the
+// backdrop in a moment and from then on is drawn, turning and filling its bar, until the level
+// shows through it. The waits are the level change's (1.6 s, then the 1 s that once faded a
+// black cover in and now fills the rest of the bar, the level's set-up, 0.4 s, a 0.5 s fade out),
+// but the player never looks at an empty sky or a black screen, and the HUD, set up under the
+// screen, appears with its level.
 qm::Routine Controller::DoChangeLevel(int level, int mode) {
-  co_await qm::WaitForSeconds(1.6f);
+  LoadingScreen* cover = Screen(loading);
   if (loading) loading->SetActive(true);
-  float alpha = 0;
-  SetCoverAlpha(alpha);
-  while (alpha < 1) {
+  auto show = [&](float alpha, float progress) {
+    if (!cover) return;
+    cover->SetAlpha(alpha);
+    cover->SetProgress(progress);
+  };
+  float waited = 0;
+  if (cover) cover->SetBlocking(true);
+  show(0, 0);
+  while (waited < ChangeWait) {
     co_await qm::NextFrame();
-    alpha += qm::Time::deltaTime;
-    SetCoverAlpha(std::min(alpha, 1.0f));
+    waited += qm::Time::deltaTime;
+    show(std::min(waited / CoverIn, 1.0f), WaitShare * std::min(waited / ChangeWait, 1.0f));
   }
-  SetCoverAlpha(1);
+  float fill = 0;
+  while (fill < 1) {
+    co_await qm::NextFrame();
+    fill += qm::Time::deltaTime;
+    show(1, WaitShare + (1 - WaitShare) * std::min(fill, 1.0f));
+  }
+  show(1, 1);
   if (GameController::Instance) GameController::Instance->SetUp(level, mode, false, true);
   co_await qm::WaitForSeconds(0.4f);
+  // The round shows through from here on, and takes the player's first press.
+  if (cover) cover->SetBlocking(false);
+  float alpha = 1;
   while (alpha > 0) {
     co_await qm::NextFrame();
     alpha -= 2 * qm::Time::deltaTime;
-    SetCoverAlpha(std::max(alpha, 0.0f));
+    show(std::max(alpha, 0.0f), 1);
   }
-  SetCoverAlpha(0);
+  show(0, 1);
   if (loading) loading->SetActive(false);
 }
 

@@ -10,6 +10,8 @@
 
 namespace quill {
 
+class LoadingScreen;
+
 // The game scene's controller: the level catalogue (modes, missions and rounds, the thresholds
 // at which challenge levels open), the start-up repairs, and starting a level behind a fade.
 class Controller : public qm::Component {
@@ -19,13 +21,17 @@ class Controller : public qm::Component {
                                                        "BLOCK MODE",  "SWORD MODE",    "IQ"};
   static inline int TOTAL_MODE = 4;
   static constexpr int BatchSize = 5;  // challenge levels opened per threshold
+  static constexpr float ChangeWait = 1.6f;  // from PLAY to the bar's last stretch
+  static constexpr float CoverIn = 0.25f;    // the loading screen fades in over the backdrop
+  static constexpr float CoverOut = 0.25f;   // and out over the home screen at start-up
+  static constexpr float WaitShare = 0.5f;   // of the bar filled during ChangeWait
 
   qm::ObjectRef<qm::GameObject> pleaseWaitPanel, gameCam, menuCam;
   qm::ObjectRef<qm::GameObject> loadingObj;
   bool isTest = false;
   bool testLevel = false;
   int iqPack = 0;
-  qm::ObjectRef<qm::GameObject> loading;  // the level-change cover; its first child's sprite fades
+  qm::ObjectRef<qm::GameObject> loading;  // the level-change cover: the loading screen
   // Row r: challenge mode r + 1; column c: the normal-mode level number (flat index + 1) from
   // which challenge levels 1 to 5 × (c + 1) are open. 999 never opens.
   std::array<std::array<int, 16>, 5> levelChallengeUnlock = {{
@@ -64,7 +70,7 @@ class Controller : public qm::Component {
  private:
   qm::Routine DoDelayedSetUp();
   qm::Routine DoChangeLevel(int level, int mode);
-  void SetCoverAlpha(float alpha);
+  static LoadingScreen* Screen(const qm::ObjectRef<qm::GameObject>& obj);
   qm::Localization::ListenerId languageListener = 0;
 };
 

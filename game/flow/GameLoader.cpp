@@ -7,13 +7,12 @@
 #include "engine/reflect/SceneLoadOperation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/flow/LoadingScreen.h"
 
 namespace quill {
 QM_FIELDS(GameLoader, text, loadingBar, anim, sceneToLoad, loadingKey)
 
 namespace {
-const char* const kDots[] = {"", ".", "..", "...", "..", "."};
-constexpr float kDotTime = 0.15f;
 constexpr float kBeforeLoad = 0.1f;
 constexpr float kLoadedShare = 0.9f;
 constexpr float kFullBarTime = 0.3f;
@@ -30,11 +29,11 @@ void GameLoader::Start() {
 
 qm::Routine GameLoader::DoLabel() {
   const std::string word = qm::Localization::Default().Get(loadingKey);
-  while (enabled()) {
-    for (const char* dots : kDots) {
-      if (qm::Text* label = text.get()) label->SetText(word + dots);
-      co_await qm::WaitForSeconds(kDotTime);
-    }
+  // The same dots, at the same pace, as the loading screen the game scene shows next.
+  for (int step = 0; enabled(); ++step) {
+    const float shown = (static_cast<float>(step) + 0.5f) * LoadingScreen::DotTime;
+    if (qm::Text* label = text.get()) label->SetText(LoadingScreen::Label(word, shown));
+    co_await qm::WaitForSeconds(LoadingScreen::DotTime);
   }
 }
 

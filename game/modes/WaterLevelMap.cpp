@@ -4,12 +4,15 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/reflect/Reflect.h"
 #include "game/actors/Hero.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/NormalLevelMap.h"
 #include "game/fx/CameraShake.h"
+#include "game/fx/EffectAbstract.h"
+#include "game/fx/EffectManager.h"
 #include "game/fx/SoundManager.h"
 #include "game/modes/HandTut.h"
 #include "game/modes/LiquidSpawner.h"
@@ -18,7 +21,7 @@
 #include "game/ui/GameUI.h"
 
 namespace quill {
-QM_FIELDS_DERIVED(WaterLevelMap, LevelMap, isCheckWinManual, tutObj)
+QM_FIELDS_DERIVED(WaterLevelMap, LevelMap, isCheckWinManual, tutObj, roundDoneSFX)
 QM_METHODS(WaterLevelMap, ShowHint, HideLevel, Clean, OnClean, SetActive)
 
 namespace {
@@ -123,12 +126,42 @@ qm::Routine WaterLevelMap::DoWin() {
     if (SoundManager* sound = SoundManager::Instance)
       if (SoundPrefab* clips = sound->soundPrefab.get()) sound->PlaySFX(clips->GetSmallWinClip(), 1);
   onFinish.Invoke();
+  PlayRoundDone();
   float left = 3;
   while (left > 0 && !(GameController::Instance && GameController::Instance->isInstantWin)) {
     co_await qm::NextFrame();
     left -= qm::Time::deltaTime;
   }
   if (NormalLevelMap* n = SelectedNormalMap()) n->SetRound();
+}
+
+// The round is won the moment its goal is reached, and the player is told so at once: stars
+// burst over the hero with a bright tick, and the coins still lying about sparkle away one after
+// another instead of waiting, untouched, for the fade.
+void WaterLevelMap::PlayRoundDone() {
+  if (SoundManager* sound = SoundManager::Instance) sound->PlaySFX(roundDoneSFX, 0.8f);
+  if (EffectManager* fx = EffectManager::Instance; fx && hero)
+    if (EffectAbstract* stars = fx->Get(RoundDoneEffect)) stars->Active(hero->transform->position() + StarsAbove);
+  std::vector<qm::ObjectRef<qm::GameObject>> coins;
+  if (qm::GameObject* pieces = dynamicContent.get())
+    for (qm::Transform* t : pieces->GetComponentsInChildren<qm::Transform>())
+      if (t->gameObject->CompareTag("Coin")) coins.emplace_back(t->gameObject);
+  if (!coins.empty()) StartCoroutine(DoClearCoins(std::move(coins)));
+}
+
+qm::Routine WaterLevelMap::DoClearCoins(std::vector<qm::ObjectRef<qm::GameObject>> coins) {
+  int n = 0;
+  for (auto& coin : coins) {
+    co_await qm::WaitForSeconds(CoinGap);
+    if (!coin || !coin->activeInHierarchy()) continue;
+    const qm::Vec3 at = coin->transform->position();
+    coin->SetActive(false);
+    if (EffectManager* fx = EffectManager::Instance)
+      if (EffectAbstract* flash = fx->Get(CoinSparkleEffect)) flash->Active(at);
+    if (n++ % 4 == 0)
+      if (SoundManager* sound = SoundManager::Instance)
+        if (SoundPrefab* clips = sound->soundPrefab.get()) sound->PlaySFX(clips->GetCoinClip(), 0.3f);
+  }
 }
 
 void WaterLevelMap::Lose() {

@@ -1,7 +1,11 @@
 #pragma once
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/reflect/Assets.h"
 #include "game/flow/IHintCheckPoint.h"
 #include "game/flow/LevelMap.h"
 #include "game/flow/Notification.h"
@@ -25,6 +29,13 @@ class WaterLevelMap : public LevelMap {
   bool haveWater = false;
   int totalGoblinKilled = 0;
   bool cleaning = false;
+  // The round-done tick played with the star burst when the goal is reached.
+  qm::AssetRef<qm::AudioClip> roundDoneSFX{"audio/recipes/round_done.json"};
+
+  static constexpr int RoundDoneEffect = 6;     // the sparkle: stars over the hero
+  static constexpr int CoinSparkleEffect = 12;  // the gold flash each leftover coin goes in
+  static constexpr float CoinGap = 0.04f;       // seconds between two leftover coins going
+  static constexpr qm::Vec3 StarsAbove{0, 0.6f, 0};
 
   void OnDrag(qm::Component* pin) override;
   void ShowHint() override;
@@ -50,6 +61,8 @@ class WaterLevelMap : public LevelMap {
   qm::Routine DoHint(qm::ObjectRef<qm::Component> target);
   qm::Routine DoWatchCheckPoints();
   qm::Routine DoWin();
+  void PlayRoundDone();
+  qm::Routine DoClearCoins(std::vector<qm::ObjectRef<qm::GameObject>> coins);
   qm::Routine DoFreeze();
 
   qm::Coroutine hintRoutine;

@@ -3,10 +3,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 
 namespace quill {
-QM_FIELDS(Fader, sr)
+QM_FIELDS(Fader, sr, group, emblem, emblemSpeed)
 
 void Fader::Awake() {
   if (!Instance) Instance = this;
@@ -19,7 +23,14 @@ void Fader::OnDestroy() {
 }
 
 void Fader::SetOpacity(float a) {
-  if (sr) sr->color.a = a;
+  if (group) group->alpha = a;
+}
+
+float Fader::Opacity() const { return group ? group->alpha : 0.0f; }
+
+// Real time, so that the card keeps turning through an advert's pause.
+void Fader::Update() {
+  if (isFading && emblem) emblem->localRotation = std::fmod(emblem->localRotation - emblemSpeed * qm::Time::unscaledDeltaTime, 360.0f);
 }
 
 void Fader::Fade() {

@@ -1,10 +1,13 @@
 #include "game/ui/GameUI.h"
 
+#include "engine/ui/PanelTween.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/i18n/Localization.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/ui/PanelTween.h"
 #include "engine/ui/UISystem.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameController.h"
@@ -240,13 +243,23 @@ void GameUI::HidePlayingMap() {
   }
 }
 
+// A result screen opens with a tween from transparent: the round stays in view under it until
+// the screen covers it, or the backdrop would flash between the round and the screen.
+void GameUI::HidePlayingMapOnceOpen(qm::Component* panel) {
+  auto* tween = panel && panel->gameObject->activeInHierarchy() ? panel->GetComponent<qm::PanelTween>() : nullptr;
+  if (!tween || !tween->Play("open", [] {
+        HidePlayingMap();
+      }))
+    HidePlayingMap();
+}
+
 // The result screens open before the HUD goes: deactivating the HUD ends this routine.
 qm::Routine GameUI::DoShowResult(int level, int earnedCoin) {
   co_await qm::WaitForSeconds(1.5f);
   if (SoundManager::Instance) SoundManager::Instance->PlaySFX(SFX::clap, 1.0f);
   if (EffectManager::Instance) EffectManager::Instance->PlayFireWork2();
   if (ResultPanel::Instance) ResultPanel::Instance->SetUp(level, earnedCoin);
-  HidePlayingMap();
+  HidePlayingMapOnceOpen(ResultPanel::Instance);
   Deactive();
 }
 
@@ -254,7 +267,7 @@ qm::Routine GameUI::DoShowResultFail(int level) {
   if (GameController::Instance) GameController::Instance->currentEarnedCoin = 0;
   co_await qm::WaitForSeconds(1.0f);
   if (ResultPanelFail::Instance) ResultPanelFail::Instance->SetUp(level);
-  HidePlayingMap();
+  HidePlayingMapOnceOpen(ResultPanelFail::Instance);
   Deactive();
 }
 

@@ -85,6 +85,7 @@ class GameUI : public Panel {
   qm::Routine DoShowResult(int level, int earnedCoin);
   qm::Routine DoShowResultFail(int level);
   static void HidePlayingMap();
+  static void HidePlayingMapOnceOpen(qm::Component* panel);
   int scrollListener = 0;
 };
 

@@ -14,11 +14,12 @@
 #include "game/ui/LanguagePanel.h"
 #include "game/ui/MessagePanel.h"
 #include "game/ui/QuitPanel.h"
+#include "game/ui/ResultPanel.h"
 #include "game/ui/SelectLevelPanel.h"
 #include "game/ui/SettingPanel.h"
 
 namespace quill {
-QM_FIELDS(Home, levelText, modePanel, anim, ani, ps)
+QM_FIELDS(Home, levelText, modePanel, anim, ani, ps, heroAnim)
 QM_METHODS(Home, PlayNow, PlayChallenge, PlayIQMode, ShowComingSoonIQ, OpenSelectLevel, OpenSetting, OpenLanguage,
            ClearALl)
 
@@ -149,6 +150,7 @@ void Home::Active() {
   gameObject->SetActive(true);
   isStarted = false;
   if (anim && anim->isActiveAndEnabled()) anim->Play("pop");
+  ResultPanel::DressHero(heroAnim.get());
 }
 
 void Home::Deactive() {

@@ -5,6 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/PanelTween.h"
 #include "engine/ui/Text.h"
+#include "game/ui/UISkeleton.h"
 
 namespace quill {
 
@@ -20,6 +21,7 @@ class Home : public qm::Component {
   qm::ObjectRef<qm::PanelTween> anim;  // the logo's entrance
   qm::ObjectRef<qm::PanelTween> ani;   // the menu's own exit
   qm::ObjectRef<qm::ParticleSystem> ps;
+  qm::ObjectRef<UISkeleton> heroAnim;  // the hero idling on the hill
   bool isStarted = false;
   bool isQuitActive = false;
 

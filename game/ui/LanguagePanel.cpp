@@ -7,7 +7,7 @@
 #include "game/ui/SettingPanel.h"
 
 namespace quill {
-QM_FIELDS_DERIVED(LanguagePanel, Panel, texts, defC, pickC)
+QM_FIELDS_DERIVED(LanguagePanel, Panel, texts, dim, defC, pickC)
 QM_METHODS(LanguagePanel, Select)
 
 void LanguagePanel::PostInit() {
@@ -30,6 +30,7 @@ void LanguagePanel::SetUp(bool isFirst) {
   first = isFirst;
   UpdateSelected();
   if (!first) AnalyticsManager::Log("Panel_LanguageOpen");
+  SetActive(dim, !(SettingPanel::Instance && SettingPanel::Instance->IsShowing()));
   Show();
 }
 

@@ -17,6 +17,9 @@ class LanguagePanel : public Panel {
   static inline LanguagePanel* Instance = nullptr;
   std::vector<qm::ObjectRef<qm::Text>> texts;  // one per shipped language, in the list's order
   std::map<std::string, qm::ObjectRef<qm::Text>> dict;
+  // Opened from the settings, the list lies exactly over the settings window, whose backdrop
+  // already dims the screen: a second one would darken it again.
+  qm::ObjectRef<qm::GameObject> dim;
   bool first = false;
   qm::Color defC{0.5294118f, 0.5294118f, 0.5294118f, 1};
   qm::Color pickC{1, 0.4745098f, 0.19607843f, 1};

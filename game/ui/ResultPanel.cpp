@@ -29,7 +29,7 @@ namespace quill {
 QM_FIELDS_DERIVED(ResultPanel, Panel, levelText, earnedCoinText, newChallengeLevelText, normalLevelTextSmall,
                   normalLevelTextBig, challengeLevelText, modeLevelText, iqText, multiBtn, modeIconImg, bgImage,
                   modeSprites, bgSprites, nextBig, nextSmall, playNormalModeSmall, playNormalModeBig, challengeBig, adBig,
-                  topBtnNormal, topBtnChallenge, nextSFX)
+                  topBtnNormal, topBtnChallenge, heroAnim, titleAnim, nextSFX)
 QM_METHODS(ResultPanel, Next, Retry, ToHome, MultiplyCoin, PlayNormalMode, PlayChallengeMode)
 
 namespace {
@@ -129,6 +129,32 @@ void ResultPanel::SetUp(int level, int coins) {
   if (EffectManager::Instance) EffectManager::Instance->PlayFireWork();
   StartCoroutine(DoCountIQ());
   if (MasterControl::Instance) MasterControl::Instance->ShowInterstitialAd();
+
+  if (heroAnim) {
+    DressHero(heroAnim.get());
+    const std::string item = ItemWinAnimation();
+    if (item.empty())
+      heroAnim->Play("win3", "win");
+    else
+      heroAnim->Play(item);
+  }
+  if (titleAnim) titleAnim->Play("start_win", "idle_win");
+}
+
+std::string ResultPanel::ItemWinAnimation() {
+  const GameController* game = GameController::Instance;
+  if (!game) return "";
+  if (game->isKey) return "win_key";
+  if (game->isBanana) return "win_banana";
+  if (game->isTorch) return "win_torch";
+  if (game->isJewel) return "win_diamond";
+  if (game->isScissor) return "win_drag";
+  if (game->isShield) return "win_shiel";
+  return "";
+}
+
+void ResultPanel::DressHero(UISkeleton* hero) {
+  if (qm::Skeleton* skel = hero ? hero->skeleton() : nullptr) skel->SetSkin(std::to_string(PrefInfo::GetCurrentSkin(0)));
 }
 
 // Eases towards the score a tenth of the way each frame, then pulses once.

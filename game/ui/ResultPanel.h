@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/Panel.h"
+#include "game/ui/UISkeleton.h"
 
 namespace quill {
 
@@ -26,6 +27,7 @@ class ResultPanel : public Panel {
   std::vector<qm::AssetRef<qm::Sprite>> bgSprites;    // by mode
   qm::ObjectRef<qm::GameObject> nextBig, nextSmall, playNormalModeSmall, playNormalModeBig, challengeBig, adBig;
   qm::ObjectRef<qm::GameObject> topBtnNormal, topBtnChallenge;
+  qm::ObjectRef<UISkeleton> heroAnim, titleAnim;
   std::string nextSFX;
   int earnedCoin = 0;
   bool canClick = false;
@@ -52,6 +54,10 @@ class ResultPanel : public Panel {
   static std::string IQLine(float iq);
   // Both result screens: the normal mode's next level from them is the one the player is on.
   static void StartNormalMode();
+  // The celebration for what the hero carried out of the level: "win3" then "win" without an item.
+  static std::string ItemWinAnimation();
+  // Both result screens dress their hero in the outfit the player wears.
+  static void DressHero(UISkeleton* hero);
 
  private:
   void PayCoins(int amount);

@@ -16,7 +16,7 @@
 namespace quill {
 QM_FIELDS_DERIVED(ResultPanelFail, Panel, levelText, levelText2, challengeLevelText, modeLevelText, adBtn, liveBtn,
                   skipBtn, retryBtn, retrySmall, playNormalBtn, heartBtnObj, topBtnNormal, topBtnChallenge, bgSprites,
-                  bgImage)
+                  bgImage, heroAnim, titleAnim)
 QM_METHODS(ResultPanelFail, Retry, RetryNoHeart, WatchAd, FreeGift, PlayNormalMode, Home)
 
 namespace {
@@ -63,6 +63,11 @@ void ResultPanelFail::SetUp(int level) {
     SetActive(playNormalBtn, true);
     SetActive(retrySmall, true);
   }
+  if (heroAnim) {
+    ResultPanel::DressHero(heroAnim.get());
+    heroAnim->Play("lose", "lose_loop");
+  }
+  if (titleAnim) titleAnim->Play("start_lose", "idle_lose");
 }
 
 void ResultPanelFail::RetryOrOfferLives() {

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/Panel.h"
+#include "game/ui/UISkeleton.h"
 
 namespace quill {
 
@@ -22,6 +23,7 @@ class ResultPanelFail : public Panel {
   qm::ObjectRef<qm::GameObject> topBtnNormal, topBtnChallenge;
   std::vector<qm::AssetRef<qm::Sprite>> bgSprites;  // by mode
   qm::ObjectRef<qm::Image> bgImage;
+  qm::ObjectRef<UISkeleton> heroAnim, titleAnim;
   bool canClick = false;
 
   void PostInit() override { Instance = this; }

@@ -8,10 +8,12 @@
 
 // levelcheck [ASSETS_DIR]: loads every data file as the game does; exits 1 if any is wrong.
 // levelcheck --replay-solutions [ASSETS_DIR]: plays every recorded solution and losing move;
-// exits 1 if any misses its outcome. `--seed N` plays them from another seed than the game's.
+// exits 1 if any misses its outcome. `--seed N` plays them from another seed than the game's;
+// `--jobs N` plays N replays at once (each always plays in a process of its own).
 int main(int argc, char** argv) {
   bool isReplay = false;
   unsigned seed = qm::SolutionReplays::Seed;
+  int jobs = 1;
   std::string root = QM_ASSETS_DIR;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -19,8 +21,10 @@ int main(int argc, char** argv) {
       isReplay = true;
     else if (a == "--seed" && i + 1 < argc)
       seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    else if (a == "--jobs" && i + 1 < argc)
+      jobs = std::atoi(argv[++i]);
     else if (a.rfind("--", 0) == 0) {
-      std::fprintf(stderr, "levelcheck: unknown option '%s'\nusage: levelcheck [--replay-solutions [--seed N]] [ASSETS_DIR]\n", a.c_str());
+      std::fprintf(stderr, "levelcheck: unknown option '%s'\nusage: levelcheck [--replay-solutions [--seed N] [--jobs N]] [ASSETS_DIR]\n", a.c_str());
       return 2;
     } else
       root = a;
@@ -33,7 +37,7 @@ int main(int argc, char** argv) {
     qm::SolutionReplays::Summary s = qm::SolutionReplays::Run(root, [](const std::string& line) {
       std::printf("%s\n", line.c_str());
       std::fflush(stdout);
-    }, seed);
+    }, seed, jobs);
     std::printf("%d passed, %d failed\n", s.passed, s.failed);
     return s.failed == 0 ? 0 : 1;
   }

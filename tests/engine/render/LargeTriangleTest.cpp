@@ -12,7 +12,7 @@ namespace {
 
 // A picture larger than the screen, red rising left to right and green top to bottom, so any
 // misplaced part of it shows as a wrong colour where it lands.
-std::shared_ptr<Texture> Gradient(int w, int h) {
+std::shared_ptr<Texture> RampPicture(int w, int h) {
   auto tex = std::make_shared<Texture>(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -41,7 +41,7 @@ TEST_P(FullScreenPicture, LandsWhereItBelongsWhicheverWayItIsSplit) {
   auto device = SdlRenderDevice::Offscreen(w, h);
   ASSERT_TRUE(device);
   ASSERT_TRUE(device->isSoftware());
-  auto tex = Gradient(c.textureW, c.textureH);
+  auto tex = RampPicture(c.textureW, c.textureH);
   const float x0 = -c.overhang, x1 = static_cast<float>(w) + c.overhang, fh = static_cast<float>(h);
   const RenderVertex corners[4] = {{x0, 0, 255, 255, 255, 255, 0, 0},
                                    {x1, 0, 255, 255, 255, 255, 1, 0},

@@ -2,7 +2,10 @@
 
 #include "../GameTestSupport.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/flow/LoadingScreen.h"
 #include "game/flow/NormalLevelMap.h"
 #include "game/progress/PrefInfo.h"
 
@@ -239,23 +242,36 @@ TEST(PlayChallenge, RefusesMissingLevelsAndPlaysWithoutLivesNever) {
   EXPECT_FALSE(game.home->isStarted);
 }
 
-TEST(PlayChallenge, StartsTheLevelBehindTheFade) {
+// The loading screen covers the whole change: up over the backdrop in a quarter second, full
+// while the level is set up behind it, gone half a second after the 0.4 s that follow.
+TEST(PlayChallenge, StartsTheLevelBehindTheLoadingScreen) {
   test::GameScene game(Counts());
   auto* cover = qm::GameObject::Create("Cover", game.root);
-  auto* sprite = qm::GameObject::Create("Black", cover)->AddComponent<qm::SpriteRenderer>();
+  auto* group = cover->AddComponent<qm::CanvasGroup>();
+  auto* screen = cover->AddComponent<LoadingScreen>();
+  screen->group = group;
+  auto* fill = qm::GameObject::Create("Fill", cover)->AddComponent<qm::Image>();
+  screen->bar = fill;
   cover->SetActive(false);
   game.controller->loading = cover;
   game.controller->PlayChallenge(2, 0);
   EXPECT_TRUE(game.home->isStarted);
   EXPECT_FALSE(game.home->gameObject->activeSelf());
   EXPECT_EQ(game.sound->effects.back().clip, "openGame");
-  game.engine.RunSeconds(1.7f);
-  EXPECT_TRUE(cover->activeSelf());
-  EXPECT_LT(sprite->color.a, 0.2f);
+  EXPECT_TRUE(cover->activeSelf()) << "the screen comes up with the press";
+  game.engine.RunSeconds(0.3f);
+  EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+  game.engine.RunSeconds(1.4f);
+  EXPECT_NE(game.gameController->currentLevel, 2) << "the level waits 1.6 s and the bar's last stretch";
+  EXPECT_GT(fill->fillAmount, 0.4f);
+  EXPECT_LT(fill->fillAmount, 0.7f);
   ASSERT_TRUE(game.engine.RunUntil([&] { return game.gameController->currentLevel == 2; }, 120));
-  EXPECT_FLOAT_EQ(sprite->color.a, 1.0f) << "the level is set up behind a black screen";
-  game.engine.RunSeconds(1.0f);
-  EXPECT_FLOAT_EQ(sprite->color.a, 0.0f);
+  EXPECT_FLOAT_EQ(group->alpha, 1.0f) << "the level is set up behind the loading screen";
+  EXPECT_FLOAT_EQ(fill->fillAmount, 1.0f);
+  game.engine.RunSeconds(0.35f);
+  EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+  game.engine.RunSeconds(0.65f);
+  EXPECT_FLOAT_EQ(group->alpha, 0.0f);
   EXPECT_FALSE(cover->activeSelf());
   EXPECT_EQ(game.master->countGame, 1);
   EXPECT_EQ(game.sound->music, "theme");

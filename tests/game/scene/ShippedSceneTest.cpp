@@ -1,5 +1,5 @@
 // The game scene a player runs (scenes/game.json over the shipped assets): every manager the
-// game talks to is whole, and a shipped losing move shows and sounds like a loss.
+// game talks to is whole, and shipped rounds show and sound as they should.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,51 +7,25 @@
 #include <set>
 #include <string>
 
-#include "../GameTestSupport.h"
+#include "ShippedGame.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/fx/BackGroundCastle.h"
+#include "game/flow/NormalLevelMap.h"
 #include "game/fx/EffectManager.h"
 #include "game/fx/SoundManager.h"
-#include "game/flow/NormalLevelMap.h"
 #include "game/input/TouchPin.h"
 #include "game/modes/HandTut.h"
 #include "game/modes/LiquidSpawner.h"
-#include "game/modes/WaterLevelMap.h"
 #include "game/modes/RockSpawner.h"
-#include "game/replay/Solution.h"
-#include "game/replay/SolutionPlayer.h"
-#include "game/ui/Fader.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/SdlRenderDevice.h"
-#include "engine/render/Texture.h"
+#include "game/modes/WaterLevelMap.h"
 
 using namespace quill;
+using test::ShippedGame;
+using test::ShippedRoundPlay;
 
 namespace {
-
-struct ShippedGame {
-  ShippedGame() {
-    qm::Random::InitState(3);
-    qm::Assets::SetRoot(QM_ASSETS_DIR);
-    qm::Prefab::ClearFileCache();
-    qm::Resources::UnloadAll();
-    recording = qm::Services::InstallRecording();
-  }
-  void Load() {
-    std::vector<std::string> errors;
-    ASSERT_TRUE(qm::Prefab::LoadSceneFile("scenes/game.json", errors));
-    for (auto& e : errors) ADD_FAILURE() << e;
-    for (int i = 0; i < 120; ++i) engine.Frame(1.0f / 60);  // the managers have started
-  }
-  test::TempStore store;
-  qm::Engine engine;
-  qm::RecordingServices recording;
-};
 
 TEST(ShippedScene, EveryEffectKindIsPooledWithBothFireworkShows) {
   ShippedGame game;
@@ -118,23 +92,17 @@ TEST(ShippedScene, TheLavaLoopIsSilentOnTheHomeScreen) {
 // it (the burn and death effects are taken from their pools) and the lose clip is asked for.
 TEST(ShippedScene, ALosingReplayShowsTheDeathAndPlaysTheLoseSound) {
   ShippedGame game;
-  std::vector<std::string> errors;
-  auto solution = Solution::Read(qm::Assets::FullPath("solutions/Block/Level 1/round 1.json"), errors);
-  ASSERT_TRUE(solution) << (errors.empty() ? "" : errors.front());
-  auto replay = std::find_if(solution->replays.begin(), solution->replays.end(),
-                             [](const Solution::Replay& r) { return r.expect == Solution::Verdict::Lose; });
-  ASSERT_NE(replay, solution->replays.end());
-  SolutionPlayer player(game.engine, *solution, *replay);
-  ASSERT_TRUE(player.Start(errors)) << (errors.empty() ? "" : errors.front());
+  ShippedRoundPlay play(game, "Level 1/round 1", ShippedRoundPlay::Input::LosingMove);
+  ASSERT_TRUE(play.Start());
   std::set<int> kindsSeen;
-  while (player.Step()) {
+  while (play.Player().Step()) {
     if (!EffectManager::Instance) continue;
     const auto& list = EffectManager::Instance->list;
     for (size_t kind = 0; kind < list.size(); ++kind)
       for (auto& copy : list[kind])
         if (copy && copy->IsUsing()) kindsSeen.insert(static_cast<int>(kind));
   }
-  ASSERT_EQ(player.verdict(), Solution::Verdict::Lose);
+  ASSERT_EQ(play.Player().verdict(), Solution::Verdict::Lose);
   EXPECT_TRUE(kindsSeen.count(0)) << "no burn effect";
   EXPECT_TRUE(kindsSeen.count(2)) << "no death effect";
   SoundManager* sound = SoundManager::Instance;
@@ -146,24 +114,12 @@ TEST(ShippedScene, ALosingReplayShowsTheDeathAndPlaysTheLoseSound) {
   EXPECT_TRUE(isLoseSoundAsked);
 }
 
-}  // namespace
-
-namespace {
-
 // Mission 1's first round teaches the pull: its swipe hint shows when the round is set up and
 // goes at the first drag; the hint hand points at the pin where the player sees it.
 TEST(ShippedScene, MissionOneTeachesThePullAndTheHintHandPointsAtThePin) {
   ShippedGame game;
-  std::vector<std::string> errors;
-  auto solution = Solution::Read(qm::Assets::FullPath("solutions/Block/Level 1/round 0.json"), errors);
-  ASSERT_TRUE(solution) << (errors.empty() ? "" : errors.front());
-  const Solution::Replay& replay = solution->replays.front();
-  ASSERT_EQ(replay.expect, Solution::Verdict::Win);
-  SolutionPlayer player(game.engine, *solution, replay);
-  ASSERT_TRUE(player.Start(errors)) << (errors.empty() ? "" : errors.front());
-  while (!player.isRoundStarted() && player.Step()) {
-  }
-  ASSERT_TRUE(player.isRoundStarted());
+  ShippedRoundPlay play(game, "Level 1/round 0", ShippedRoundPlay::Input::Solution);
+  ASSERT_TRUE(play.Start());
   auto* mission = dynamic_cast<NormalLevelMap*>(GameController::Instance->levelManager->selectedLevelMap.get());
   ASSERT_TRUE(mission && mission->currentMap);
   auto* round = dynamic_cast<WaterLevelMap*>(mission->currentMap.get());
@@ -180,213 +136,21 @@ TEST(ShippedScene, MissionOneTeachesThePullAndTheHintHandPointsAtThePin) {
   EXPECT_NEAR(hand.y, pin.y, 0.01f);
   EXPECT_GT(std::abs(pin.x) + std::abs(pin.y), 1.0f) << "the pin is away from the origin, so the test tells";
 
-  while (player.Step() && player.seconds() < 1.5f) {
-  }
+  play.PlayUntil(1.5f);
   EXPECT_FALSE(round->tutObj->activeInHierarchy()) << "the first drag hides the tutorial";
 }
-
-}  // namespace
-
-namespace {
 
 // Mission 1's second round holds lava; starting the mission on its first round must not wake
 // it: no lava sound, no emitter holding drops for a round that is not played.
 TEST(ShippedScene, StartingAMissionWakesOnlyTheRoundPlayed) {
   ShippedGame game;
-  std::vector<std::string> errors;
-  auto solution = Solution::Read(qm::Assets::FullPath("solutions/Block/Level 1/round 0.json"), errors);
-  ASSERT_TRUE(solution) << (errors.empty() ? "" : errors.front());
-  SolutionPlayer player(game.engine, *solution, solution->replays.front());
-  ASSERT_TRUE(player.Start(errors)) << (errors.empty() ? "" : errors.front());
-  while (!player.isRoundStarted() && player.Step()) {
-  }
-  ASSERT_TRUE(player.isRoundStarted());
-  for (int i = 0; i < 30; ++i) player.Step();
+  ShippedRoundPlay play(game, "Level 1/round 0", ShippedRoundPlay::Input::Idle);
+  ASSERT_TRUE(play.Start());
+  play.PlayUntil(0.5f);
   SoundManager* sound = SoundManager::Instance;
   ASSERT_TRUE(sound);
   for (auto& played : sound->effects) EXPECT_NE(played.clip, "lavaAppear") << "a hidden round's lava woke";
   EXPECT_TRUE(qm::GameObject::FindObjectsOfType<LiquidSpawner>().empty()) << "a hidden round's liquid is awake";
-}
-
-}  // namespace
-
-namespace {
-
-// Lava's fill (#F2662B) and its outline (#FFC23A): warm, bright, with little blue.
-bool IsLava(const uint8_t* p) { return p[0] > 200 && p[1] > 80 && p[1] < 210 && p[2] < 90; }
-
-// Counted between the HUD's top bar and its bottom buttons (some of them are orange too).
-int LavaPixels(const qm::Texture& image) {
-  int n = 0;
-  for (int y = image.height() / 8; y < image.height() * 3 / 4; ++y)
-    for (int x = 0; x < image.width(); ++x) n += IsLava(image.Pixel(x, y)) ? 1 : 0;
-  return n;
-}
-
-// Rounds change behind the fader: at its full moment nothing of the world shows, the liquid
-// drawn by its own camera included.
-TEST(ShippedScene, NoLiquidShowsThroughTheFullFader) {
-  ShippedGame game;
-  auto& render = game.engine.GetSystem<qm::RenderSystem>();
-  render.SetDevice(qm::SdlRenderDevice::Offscreen(270, 480));
-  std::vector<std::string> errors;
-  auto solution = Solution::Read(qm::Assets::FullPath("solutions/Block/Level 1/round 1.json"), errors);
-  ASSERT_TRUE(solution) << (errors.empty() ? "" : errors.front());
-  Solution::Replay idle = solution->replays.front();
-  idle.actions.clear();  // nobody touches anything
-  idle.timeLimit = 30;
-  SolutionPlayer player(game.engine, *solution, idle);
-  ASSERT_TRUE(player.Start(errors)) << (errors.empty() ? "" : errors.front());
-  while (!player.isRoundStarted() && player.Step()) {
-  }
-  ASSERT_TRUE(player.isRoundStarted());
-  while (player.seconds() < 1.5f) player.Step();
-  ASSERT_GT(LavaPixels(*render.Capture()), 200) << "the round's lava is on screen before the fade";
-
-  ASSERT_TRUE(Fader::Instance);
-  Fader::Instance->Fade();
-  for (int i = 0; i < 300 && !Fader::Instance->isFull; ++i) player.Step();
-  ASSERT_TRUE(Fader::Instance->isFull);
-  auto image = render.Capture();
-  EXPECT_EQ(LavaPixels(*image), 0) << "lava drawn over the fader";
-  // Between the HUD's top bar and its bottom buttons the screen is the fader's black.
-  int lit = 0;
-  for (int y = image->height() / 8; y < image->height() * 3 / 4; ++y)
-    for (int x = 0; x < image->width(); ++x) {
-      const uint8_t* p = image->Pixel(x, y);
-      lit += std::max({p[0], p[1], p[2]}) > 24 ? 1 : 0;
-    }
-  EXPECT_EQ(lit, 0);
-}
-
-}  // namespace
-
-namespace {
-
-struct Aspect {
-  const char* name;
-  int width, height;
-};
-
-class ShippedAspects : public ::testing::TestWithParam<Aspect> {};
-
-// Outside the keep the mission's backdrop fills the view at any shape of screen: the edge
-// columns never show the camera's bare clear colour (#8ED1E8) or black.
-TEST_P(ShippedAspects, NoBareMarginShowsBesideTheKeep) {
-  const Aspect a = GetParam();
-  ShippedGame game;
-  auto& render = game.engine.GetSystem<qm::RenderSystem>();
-  render.SetDevice(qm::SdlRenderDevice::Offscreen(a.width, a.height));
-  std::vector<std::string> errors;
-  auto solution = Solution::Read(qm::Assets::FullPath("solutions/Block/Level 2/round 0.json"), errors);
-  ASSERT_TRUE(solution) << (errors.empty() ? "" : errors.front());
-  Solution::Replay idle = solution->replays.front();
-  idle.actions.clear();
-  idle.timeLimit = 30;
-  SolutionPlayer player(game.engine, *solution, idle);
-  ASSERT_TRUE(player.Start(errors)) << (errors.empty() ? "" : errors.front());
-  while (!player.isRoundStarted() && player.Step()) {
-  }
-  ASSERT_TRUE(player.isRoundStarted());
-  while (player.seconds() < 1.0f) player.Step();
-  auto image = render.Capture();
-  ASSERT_TRUE(image);
-  int bare = 0, looked = 0;
-  const int edge = std::max(2, image->width() / 30);
-  for (int y = image->height() / 8; y < image->height() * 3 / 4; ++y)
-    for (int x : {0, edge / 2, edge, image->width() - 1 - edge, image->width() - 1 - edge / 2, image->width() - 1}) {
-      const uint8_t* p = image->Pixel(x, y);
-      const bool isClear = std::abs(p[0] - 0x8E) < 6 && std::abs(p[1] - 0xD1) < 6 && std::abs(p[2] - 0xE8) < 6;
-      const bool isBlack = std::max({p[0], p[1], p[2]}) < 12;
-      bare += isClear || isBlack ? 1 : 0;
-      ++looked;
-    }
-  EXPECT_LT(bare, looked / 50) << bare << " of " << looked << " edge pixels are bare";
-}
-
-INSTANTIATE_TEST_SUITE_P(Screens, ShippedAspects,
-                         ::testing::Values(Aspect{"Phone9x16", 270, 480}, Aspect{"Tablet3x4", 360, 480},
-                                           Aspect{"Tall9x21", 206, 480}, Aspect{"Desktop16x9", 480, 270}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-}  // namespace
-
-namespace {
-
-// Every mission has a look and a sound of its own: the keep's back wall shows the mission's
-// theme and its ambience loop plays under the music.
-TEST(ShippedScene, EachMissionPlaysInItsOwnBackdropWithItsOwnAmbience) {
-  struct Case {
-    int mission;
-    const char* art;
-    const char* ambience;
-  };
-  for (Case c : {Case{1, "art/level-backdrop.svg", "amb_castle"}, Case{2, "art/forest.svg", "amb_forest"},
-                 Case{3, "art/desert1.svg", "amb_desert"}, Case{4, "art/cold.svg", "amb_cold"},
-                 Case{5, "art/castle.svg", "amb_castle"}}) {
-    SCOPED_TRACE(c.mission);
-    ShippedGame game;
-    std::vector<std::string> errors;
-    auto solution = Solution::Read(
-        qm::Assets::FullPath("solutions/Block/Level " + std::to_string(c.mission) + "/round 0.json"), errors);
-    ASSERT_TRUE(solution) << (errors.empty() ? "" : errors.front());
-    SolutionPlayer player(game.engine, *solution, solution->replays.front());
-    ASSERT_TRUE(player.Start(errors)) << (errors.empty() ? "" : errors.front());
-    while (!player.isRoundStarted() && player.Step()) {
-    }
-    ASSERT_TRUE(player.isRoundStarted());
-    ASSERT_TRUE(BackGroundCastle::Instance && BackGroundCastle::Instance->sr);
-    EXPECT_EQ(BackGroundCastle::Instance->sr->sprite.Path(), c.art);
-    ASSERT_TRUE(SoundManager::Instance);
-    EXPECT_NE(SoundManager::Instance->ambience.find(c.ambience), std::string::npos) << SoundManager::Instance->ambience;
-  }
-}
-
-}  // namespace
-
-namespace {
-
-std::shared_ptr<qm::Texture> HomeScreenAt(int width, int height) {
-  ShippedGame game;
-  game.Load();
-  for (int i = 0; i < 57; ++i) game.engine.Frame(1.0f / 60);
-  // Drawn only for the last frames (the slow part of a large software render): the same moment
-  // of the home screen's life in both.
-  auto& render = game.engine.GetSystem<qm::RenderSystem>();
-  render.SetDevice(qm::SdlRenderDevice::Offscreen(width, height));
-  for (int i = 0; i < 3; ++i) game.engine.Frame(1.0f / 60);
-  return render.Capture();
-}
-
-// The headless screen (540 × 960) shows what a phone's window twice that size shows, halved:
-// screenshots tell the truth about what a player sees.
-TEST(ShippedScene, TheHeadlessHomeScreenMatchesAWindowSizedOne) {
-  auto small = HomeScreenAt(540, 960);
-  auto large = HomeScreenAt(1080, 1920);
-  ASSERT_TRUE(small && large);
-  // A pixel of the small render matches when each channel lies within 8 levels of what the
-  // large one shows over that pixel and a rim of one small pixel round it: edges and glyphs,
-  // drawn at another resolution, may fall a pixel either way, but no part of the picture may
-  // move further or change colour.
-  int differing = 0;
-  for (int y = 0; y < small->height(); ++y)
-    for (int x = 0; x < small->width(); ++x) {
-      const uint8_t* s = small->Pixel(x, y);
-      bool isOff = false;
-      for (int c = 0; c < 3 && !isOff; ++c) {
-        int lo = 255, hi = 0;
-        for (int ly = std::max(0, 2 * y - 2); ly <= std::min(large->height() - 1, 2 * y + 3); ++ly)
-          for (int lx = std::max(0, 2 * x - 2); lx <= std::min(large->width() - 1, 2 * x + 3); ++lx) {
-            lo = std::min<int>(lo, large->Pixel(lx, ly)[c]);
-            hi = std::max<int>(hi, large->Pixel(lx, ly)[c]);
-          }
-        isOff = s[c] < lo - 8 || s[c] > hi + 8;
-      }
-      differing += isOff ? 1 : 0;
-    }
-  const int total = small->width() * small->height();
-  EXPECT_LT(differing, total / 200) << differing << " of " << total << " pixels differ by more than 8 levels";
-  RecordProperty("differingPixels", differing);
 }
 
 }  // namespace

@@ -11,15 +11,15 @@
 #include "game/progress/PrefInfo.h"
 
 using namespace quill;
+using test::kHud;
+using test::kLose;
+using test::kWin;
 using test::kAdvert;
 using test::kAdvertClose;
 using test::kAdvertStatus;
 
 namespace {
 
-const char* kHud = "Panels/Game UI";
-const char* kWin = "Panels/Result Panel";
-const char* kLose = "Panels/Result Panel Fail";
 const char* kMessage = "Panels/Message Panel";
 const char* kCountdown = "Advert/Advert Panel/Card/Countdown/Number";
 

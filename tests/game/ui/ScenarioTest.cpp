@@ -12,12 +12,12 @@
 #include "game/ui/SettingPanel.h"
 
 using namespace quill;
+using test::kHud;
+using test::kLose;
+using test::kWin;
 
 namespace {
 
-const char* kWin = "Panels/Result Panel";
-const char* kLose = "Panels/Result Panel Fail";
-const char* kHud = "Panels/Game UI";
 
 TEST(Scenario, HomePlayWinPaysThirtyOnceAndGoesOnToTheNextLevel) {
   test::Screens s;

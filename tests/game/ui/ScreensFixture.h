@@ -15,6 +15,7 @@
 #include "engine/i18n/Localization.h"
 #include "engine/input/InputSimulator.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/NullRenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/ui/Canvas.h"
@@ -26,6 +27,11 @@
 #include "game/ui/Home.h"
 
 namespace quill::test {
+
+// The screens by their paths under the canvas.
+inline constexpr const char* kHud = "Panels/Game UI";
+inline constexpr const char* kWin = "Panels/Result Panel";
+inline constexpr const char* kLose = "Panels/Result Panel Fail";
 
 // An asset folder that is the shipped one except for the catalogue and the levels:
 // `missions` missions of `rounds` rounds each, every round a small scene with walls, a chest and
@@ -99,7 +105,14 @@ class Screens {
     recording = qm::Services::InstallRecording();
     engine.GetSystem<qm::InputSystem>();
     render = &engine.GetSystem<qm::RenderSystem>();
-    render->SetDevice(qm::SdlRenderDevice::Offscreen(size.width, size.height));
+    // The screens are laid out for the size and drawn to no pixels: most tests read layouts and
+    // states, and the software renderer is the slow part of a scenario. DrawPictures() gives
+    // the tests that look at the picture a real one.
+    screenSize = size;
+    if (std::getenv("QM_SCREENSHOT_DIR"))
+      DrawPictures();
+    else
+      render->SetDevice(std::make_unique<qm::NullRenderDevice>(size.width, size.height));
     sim = std::make_unique<qm::InputSimulator>(engine);
   }
   ~Screens() {
@@ -118,7 +131,12 @@ class Screens {
     ASSERT_TRUE(Home::Instance && Home::Instance->gameObject->activeInHierarchy()) << "the home screen is up";
   }
 
-  void Seconds(float s) { sim->StepSeconds(s); }
+  void Seconds(float s) {
+    sim->StepSeconds(s);
+    if (auto* null = dynamic_cast<qm::NullRenderDevice*>(render->device())) null->Reset();  // keeps no history
+  }
+  // Drawn from now on by the software renderer into an offscreen image, for Capture().
+  void DrawPictures() { render->SetDevice(qm::SdlRenderDevice::Offscreen(screenSize.width, screenSize.height)); }
 
   qm::GameObject* Obj(const std::string& path) const {
     qm::GameObject* canvasObj = canvas->gameObject;
@@ -170,6 +188,7 @@ class Screens {
   qm::Engine engine;
   qm::RecordingServices recording;
   qm::RenderSystem* render = nullptr;
+  ScreenSize screenSize;
   std::unique_ptr<qm::InputSimulator> sim;
   qm::Canvas* canvas = nullptr;
 };

@@ -26,6 +26,7 @@ TEST_P(ScreenShots, EveryMainScreenDraws) {
   const test::ScreenSize size = GetParam();
   const std::string suffix = std::string("_") + size.name + ".png";
   test::Screens s(24, size);
+  s.DrawPictures();
   PrefInfo::SetTotalUnlockedLevel(15, 0);
   PrefInfo::SetCoin(1250);
   s.Start();

@@ -178,6 +178,16 @@ TEST(SolutionReplays, PrintsALinePerReplayAndCountsWhatMissed) {
   EXPECT_TRUE(AnyContains(lines, "FAIL Block/1 round 1 'too short': none after 3.00 s (expected win)"));
 }
 
+TEST(SolutionReplays, PlaysTheSameInSeveralProcessesAsInOne) {
+  std::vector<std::string> alone, shared;
+  auto one = qm::SolutionReplays::Run(kFixtures, [&](const std::string& l) { alone.push_back(l); }, 1, 1);
+  auto several = qm::SolutionReplays::Run(kFixtures, [&](const std::string& l) { shared.push_back(l); }, 1, 3);
+  EXPECT_EQ(shared, alone);
+  EXPECT_EQ(several.passed, one.passed);
+  EXPECT_EQ(several.failed, one.failed);
+  EXPECT_EQ(one.passed + one.failed, 4);
+}
+
 TEST(SolutionCheck, FilesMustSitAtTheirRoundAndEveryRoundNeedsOne) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("qm-solutions-" + std::to_string(::getpid()));
