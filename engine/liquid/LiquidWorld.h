@@ -148,6 +148,9 @@ class LiquidWorld final : public EngineSystem {
   std::vector<Vec2> gradients;  // by neighbour pair
   std::vector<Vec2> blends;
   std::vector<Vec2> pulls;
+  // The part of a particle's move out of a fixture that only undid an overlap the step began
+  // with (a piece spawned or dropped onto it): it moves the particle but is no speed.
+  std::vector<Vec2> unmoved;
   std::vector<int> meetsWith;
   std::vector<uint8_t> materialOfSlot;  // the hot loops' copy, away from the rest of Meta
   NeighbourGrid grid;

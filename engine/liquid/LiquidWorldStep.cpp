@@ -73,6 +73,7 @@ void LiquidWorld::Predict(float dt, Vec2 gravity) {
   corrections.resize(slots);
   blends.resize(slots);
   pulls.resize(slots);
+  unmoved.resize(slots);
   meetsWith.resize(slots);
   materialOfSlot.resize(slots);
   for (int i : members) materialOfSlot[i] = meta[i].materialIndex;
@@ -282,13 +283,24 @@ void LiquidWorld::CollideOne(int k, float dt, const Candidate* begin, const Cand
         if (isNear && wasTouching(c->collider)) hold(c->collider);
         continue;
       }
-      const Vec2 pushed = p - before;
+      Vec2 pushed = p - before;
+      const Vec2 at = p - near.normal * r;
+      // Like Box2D's own position correction, undoing an overlap gives no speed: the particle
+      // leaves the piece no faster than the piece's surface moves, and the piece is pushed
+      // only by what stopped the particle. Otherwise a rock appearing in a pool would throw
+      // the drops around it (and itself) as if shot.
+      const b2Vec2 bodyAt = f.GetBody()->GetLinearVelocityFromWorldPoint(b2Vec2(at.x, at.y));
+      const float surfaceSpeed = std::max(0.0f, bodyAt.x * near.normal.x + bodyAt.y * near.normal.y);
+      const float outSpeed = Vec2::Dot(p - start - unmoved[i], near.normal) / dt;
+      if (outSpeed > surfaceSpeed) {
+        const float excess = std::min(outSpeed - surfaceSpeed, std::max(0.0f, Vec2::Dot(pushed, near.normal)) / dt);
+        unmoved[i] += near.normal * (excess * dt);
+        pushed -= near.normal * (excess * dt);
+      }
       const float impulse = mass * pushed.Magnitude() / dt;
       touch(c->collider, false, near.normal, impulse);
-      if (isDynamic && impulse > 0) {
-        const Vec2 at = p - near.normal * r;
+      if (isDynamic && impulse > 0)
         f.GetBody()->ApplyLinearImpulse(b2Vec2(-pushed.x * mass / dt, -pushed.y * mass / dt), b2Vec2(at.x, at.y), true);
-      }
     }
   }
   predicted[i] = p;
@@ -301,7 +313,8 @@ void LiquidWorld::CollideOne(int k, float dt, const Candidate* begin, const Cand
 void LiquidWorld::Finish(float dt) {
   const float invDt = 1 / dt;
   for (int i : members) {
-    velocities[i] = (predicted[i] - positions[i]) * invDt;
+    velocities[i] = (predicted[i] - positions[i] - unmoved[i]) * invDt;
+    unmoved[i] = {};
     blends[i] = {};
     pulls[i] = {};
     meetsWith[i] = -1;

@@ -118,6 +118,36 @@ TEST_F(LiquidTest, ADynamicBodyIsPushedByAStreamOfParticles) {
   EXPECT_LT(body->velocity().x, 2.0f) << "no more than all the water's momentum";
 }
 
+// Water turning to rock leaves rocks where drops were, inside the pool: the drops they land on
+// must make room, not be shot out, and the rocks must sink, not fly.
+TEST_F(LiquidTest, RocksAppearingInsideAPoolDoNotThrowTheWaterOrThemselves) {
+  Basin(1, 2);
+  Block(LiquidWorld::Water, {-1, 0}, 20, 5);
+  Run(1);
+  std::vector<Rigidbody2D*> rocks;
+  for (int k = 0; k < 5; ++k) {
+    GameObject* rock = GameObject::Create("Rock");
+    rock->transform->localPosition = {-0.8f + k * 0.4f, 0.3f, 0};
+    auto* body = rock->AddComponent<Rigidbody2D>();
+    body->mass = 0.2f;
+    rock->AddComponent<CircleCollider2D>()->radius = 0.11f;
+    rocks.push_back(body);
+  }
+  float fastestDrop = 0, fastestRock = 0, highestRock = 0;
+  for (int i = 0; i < 50; ++i) {
+    Run(Step);
+    fastestDrop = std::max(fastestDrop, MaxSpeed());
+    for (Rigidbody2D* body : rocks) {
+      fastestRock = std::max(fastestRock, body->velocity().Magnitude());
+      highestRock = std::max(highestRock, body->position().y);
+    }
+  }
+  // A drop shoved aside by a rock's width in one step would leave at 0.2 / 0.02 = 10 units/s.
+  EXPECT_LT(fastestDrop, 2.0f);
+  EXPECT_LT(fastestRock, 2.0f);
+  EXPECT_LT(highestRock, 0.6f) << "no rock leaves the pool upwards";
+}
+
 TEST_F(LiquidTest, AKinematicPaddleSweepsThroughAPoolWithoutAParticleInsideIt) {
   Basin(1.5f, 2);
   Block(LiquidWorld::Water, {-1.5f, 0}, 30, 6);
