@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace qm {
 
@@ -58,10 +59,35 @@ void FanPolygon(const Vec2* poly, int n, std::vector<Vec2>& vertices, std::vecto
   vertices.insert(vertices.end(), poly, poly + n);
   for (int k = 1; k + 1 < n; ++k) indices.insert(indices.end(), {base, base + k, base + k + 1});
 }
-}  // namespace
 
-void MarchingSquares::Fill(const ScalarGrid& g, float iso, std::vector<Vec2>& vertices, std::vector<int>& indices) {
+
+// Every row of cells whole.
+std::span<const MarchingSquares::RowSpan> WholeRows(const ScalarGrid& g) {
+  thread_local std::vector<MarchingSquares::RowSpan> rows;
+  rows.assign(static_cast<size_t>(std::max(g.ny - 1, 0)), {0, std::max(g.nx - 1, 0)});
+  return rows;
+}
+
+// The corner masks of a row's cells in the span, worked out without a branch: most cells of a
+// pool are wholly inside or outside, and the walk then only compares a byte for them.
+const uint8_t* CellMasks(const ScalarGrid& g, float iso, int j, MarchingSquares::RowSpan row) {
+  thread_local std::vector<uint8_t> masks;
+  const int n = std::max(row.end - row.begin, 0);
+  if (masks.size() < static_cast<size_t>(n)) masks.resize(static_cast<size_t>(n));
+  const float* lowRow = &g.values[static_cast<size_t>(j) * static_cast<size_t>(g.nx) + static_cast<size_t>(row.begin)];
+  const float* highRow = lowRow + g.nx;
+  for (int k = 0; k < n; ++k)
+    masks[static_cast<size_t>(k)] = static_cast<uint8_t>((lowRow[k] >= iso) | (lowRow[k + 1] >= iso) << 1 |
+                                                          (highRow[k + 1] >= iso) << 2 | (highRow[k] >= iso) << 3);
+  return masks.data();
+}
+
+// The fill, row by row; with `edgeCells`, also the cells the level crosses (j * nx + i, in
+// the order the rows are walked), for the contours to visit without a walk of their own.
+void FillRows(const ScalarGrid& g, float iso, std::span<const MarchingSquares::RowSpan> rows,
+              std::vector<Vec2>& vertices, std::vector<int>& indices, std::vector<int>* edgeCells) {
   for (int j = 0; j + 1 < g.ny; ++j) {
+    const MarchingSquares::RowSpan row = rows[static_cast<size_t>(j)];
     int runStart = -1;
     auto closeRun = [&](int end) {
       if (runStart < 0) return;
@@ -69,14 +95,17 @@ void MarchingSquares::Fill(const ScalarGrid& g, float iso, std::vector<Vec2>& ve
       FanPolygon(q, 4, vertices, indices);
       runStart = -1;
     };
-    for (int i = 0; i + 1 < g.nx; ++i) {
-      Cell c = Corners(g, i, j, iso);
-      if (c.mask == 15) {
+    const uint8_t* masks = CellMasks(g, iso, j, row);
+    for (int i = row.begin; i < row.end; ++i) {
+      const uint8_t mask = masks[i - row.begin];
+      if (mask == 15) {
         if (runStart < 0) runStart = i;
         continue;
       }
       closeRun(i);
-      if (c.mask == 0) continue;
+      if (mask == 0) continue;
+      if (edgeCells) edgeCells->push_back(j * g.nx + i);
+      Cell c = Corners(g, i, j, iso);
       Vec2 corner[4] = {g.Point(i, j), g.Point(i + 1, j), g.Point(i + 1, j + 1), g.Point(i, j + 1)};
       bool saddle = c.mask == 5 || c.mask == 10;
       if (saddle && !SaddleJoined(c, iso)) {
@@ -99,53 +128,61 @@ void MarchingSquares::Fill(const ScalarGrid& g, float iso, std::vector<Vec2>& ve
       }
       FanPolygon(poly, n, vertices, indices);
     }
-    closeRun(g.nx - 1);
+    closeRun(row.end);
   }
 }
 
-void MarchingSquares::Contours(const ScalarGrid& g, float iso, std::vector<std::vector<Vec2>>& loops) {
-  loops.clear();
-  if (g.nx < 2 || g.ny < 2) return;
-  int edges = (g.nx - 1) * g.ny + g.nx * (g.ny - 1);
-  // Per edge: the edge the contour goes to next, and where the crossing is.
+// The contours through the given cells (those the level crosses, in row order).
+void ContoursOfCells(const ScalarGrid& g, float iso, const std::vector<int>& cells,
+                     std::vector<std::vector<Vec2>>& loops) {
+  size_t loopCount = 0;
+  if (g.nx < 2 || g.ny < 2) {
+    loops.clear();
+    return;
+  }
+  const size_t edges = static_cast<size_t>((g.nx - 1) * g.ny + g.nx * (g.ny - 1));
+  // Per edge: the edge the contour goes to next, and where the crossing is. Walking the loops
+  // sets every entry back to -1, so the table is never cleared whole.
   thread_local std::vector<int> next;
   thread_local std::vector<Vec2> point;
   thread_local std::vector<int> starts;
-  next.assign(static_cast<size_t>(edges), -1);
-  point.resize(static_cast<size_t>(edges));
+  if (next.size() < edges) {
+    next.resize(edges, -1);
+    point.resize(edges);
+  }
   starts.clear();
 
-  for (int j = 0; j + 1 < g.ny; ++j) {
-    for (int i = 0; i + 1 < g.nx; ++i) {
-      Cell c = Corners(g, i, j, iso);
-      if (c.mask == 0 || c.mask == 15) continue;
-      // Crossings in counter-clockwise order; leaving the inside is an exit, coming back an entry.
-      int edge[4], n = 0;
-      bool exit[4];
-      for (int k = 0; k < 4; ++k) {
-        bool in = (c.mask >> k) & 1, nextIn = (c.mask >> ((k + 1) % 4)) & 1;
-        if (in == nextIn) continue;
-        edge[n] = k;
-        exit[n] = in;
-        ++n;
-      }
-      bool joined = SaddleJoined(c, iso);
-      for (int a = 0; a < n; ++a) {
-        if (!exit[a]) continue;
-        // A segment from an exit to an entry keeps the inside on its left. In a saddle whose
-        // middle is outside, the exit pairs with the entry before it; otherwise with the one after.
-        int b = (n == 4 && !joined) ? (a + n - 1) % n : (a + 1) % n;
-        int from = EdgeId(g, i, j, edge[a]), to = EdgeId(g, i, j, edge[b]);
-        next[static_cast<size_t>(from)] = to;
-        point[static_cast<size_t>(from)] = Crossing(g, i, j, edge[a], iso);
-        point[static_cast<size_t>(to)] = Crossing(g, i, j, edge[b], iso);
-        starts.push_back(from);
-      }
+  for (int id : cells) {
+    const int i = id % g.nx, j = id / g.nx;
+    Cell c = Corners(g, i, j, iso);
+    // Crossings in counter-clockwise order; leaving the inside is an exit, coming back an entry.
+    int edge[4], n = 0;
+    bool exit[4];
+    for (int k = 0; k < 4; ++k) {
+      bool in = (c.mask >> k) & 1, nextIn = (c.mask >> ((k + 1) % 4)) & 1;
+      if (in == nextIn) continue;
+      edge[n] = k;
+      exit[n] = in;
+      ++n;
+    }
+    bool joined = SaddleJoined(c, iso);
+    for (int a = 0; a < n; ++a) {
+      if (!exit[a]) continue;
+      // A segment from an exit to an entry keeps the inside on its left. In a saddle whose
+      // middle is outside, the exit pairs with the entry before it; otherwise with the one after.
+      int b = (n == 4 && !joined) ? (a + n - 1) % n : (a + 1) % n;
+      int from = EdgeId(g, i, j, edge[a]), to = EdgeId(g, i, j, edge[b]);
+      next[static_cast<size_t>(from)] = to;
+      point[static_cast<size_t>(from)] = Crossing(g, i, j, edge[a], iso);
+      point[static_cast<size_t>(to)] = Crossing(g, i, j, edge[b], iso);
+      starts.push_back(from);
     }
   }
   for (int s : starts) {
     if (next[static_cast<size_t>(s)] < 0) continue;
-    std::vector<Vec2> loop;
+    if (loopCount == loops.size()) loops.emplace_back();
+    std::vector<Vec2>& loop = loops[loopCount];
+    loop.clear();
     int e = s;
     while (e >= 0 && next[static_cast<size_t>(e)] >= 0) {
       loop.push_back(point[static_cast<size_t>(e)]);
@@ -153,8 +190,50 @@ void MarchingSquares::Contours(const ScalarGrid& g, float iso, std::vector<std::
       next[static_cast<size_t>(e)] = -1;
       e = n;
     }
-    if (loop.size() >= 3) loops.push_back(std::move(loop));
+    if (loop.size() >= 3) ++loopCount;
   }
+  loops.resize(loopCount);
+}
+
+thread_local std::vector<int> edgeCellScratch;
+}  // namespace
+
+void MarchingSquares::Fill(const ScalarGrid& g, float iso, std::vector<Vec2>& vertices, std::vector<int>& indices) {
+  FillRows(g, iso, WholeRows(g), vertices, indices, nullptr);
+}
+
+void MarchingSquares::Fill(const ScalarGrid& g, float iso, std::span<const RowSpan> rows, std::vector<Vec2>& vertices,
+                           std::vector<int>& indices) {
+  FillRows(g, iso, rows, vertices, indices, nullptr);
+}
+
+void MarchingSquares::Contours(const ScalarGrid& g, float iso, std::vector<std::vector<Vec2>>& loops) {
+  Contours(g, iso, WholeRows(g), loops);
+}
+
+void MarchingSquares::Contours(const ScalarGrid& g, float iso, std::span<const RowSpan> rows,
+                               std::vector<std::vector<Vec2>>& loops) {
+  std::vector<int>& cells = edgeCellScratch;
+  cells.clear();
+  for (int j = 0; j + 1 < g.ny; ++j) {
+    const RowSpan row = rows[static_cast<size_t>(j)];
+    const uint8_t* masks = CellMasks(g, iso, j, row);
+    for (int i = row.begin; i < row.end; ++i)
+      if (const uint8_t mask = masks[i - row.begin]; mask != 0 && mask != 15) cells.push_back(j * g.nx + i);
+  }
+  ContoursOfCells(g, iso, cells, loops);
+}
+
+void MarchingSquares::Surface(const ScalarGrid& g, float iso, std::span<const RowSpan> rows, std::vector<Vec2>& vertices,
+                              std::vector<int>& indices, std::vector<std::vector<Vec2>>* loops) {
+  if (!loops) {
+    FillRows(g, iso, rows, vertices, indices, nullptr);
+    return;
+  }
+  std::vector<int>& cells = edgeCellScratch;
+  cells.clear();
+  FillRows(g, iso, rows, vertices, indices, &cells);
+  ContoursOfCells(g, iso, cells, *loops);
 }
 
 namespace {

@@ -62,6 +62,7 @@ void MetaballRenderer::Splat() {
     std::tie(nx, ny) = samples(cell);
   }
   grid.Reset(nx, ny, cell, lo);
+  reached.assign(static_cast<size_t>(ny), {nx, 0});
 
   float invR2 = 1.0f / (R * R);
   float invCell = 1.0f / cell;
@@ -70,17 +71,39 @@ void MetaballRenderer::Splat() {
     float rc = R * invCell;
     int i0 = std::max(0, static_cast<int>(std::ceil(fx - rc))), i1 = std::min(nx - 1, static_cast<int>(std::floor(fx + rc)));
     int j0 = std::max(0, static_cast<int>(std::ceil(fy - rc))), j1 = std::min(ny - 1, static_cast<int>(std::floor(fy + rc)));
+    // The kernel's falloff across the columns is the same on every row of the drop: worked
+    // out once, each row is then a subtraction and a square per sample, with no branch, which
+    // the compiler turns into vector code.
+    const int width = i1 - i0 + 1;
+    across.resize(static_cast<size_t>(std::max(width, 0)));
+    for (int k = 0; k < width; ++k) {
+      float dx = (static_cast<float>(i0 + k) - fx) * cell;
+      across[static_cast<size_t>(k)] = 1.0f - dx * dx * invR2;
+    }
+    const float* a = across.data();
     for (int j = j0; j <= j1; ++j) {
       float dy = (static_cast<float>(j) - fy) * cell;
       float dy2 = dy * dy * invR2;
       if (dy2 >= 1) continue;
-      float* row = &grid.values[static_cast<size_t>(j) * static_cast<size_t>(nx)];
-      for (int i = i0; i <= i1; ++i) {
-        float dx = (static_cast<float>(i) - fx) * cell;
-        float q = 1.0f - dx * dx * invR2 - dy2;
-        if (q > 0) row[i] += q * q;
+      MarchingSquares::RowSpan& r = reached[static_cast<size_t>(j)];
+      r.begin = std::min(r.begin, i0);
+      r.end = std::max(r.end, i1 + 1);
+      float* row = &grid.values[static_cast<size_t>(j) * static_cast<size_t>(nx) + static_cast<size_t>(i0)];
+      for (int k = 0; k < width; ++k) {
+        const float q = std::max(a[k] - dy2, 0.0f);
+        row[k] += q * q;
       }
     }
+  }
+  // A cell can hold the level only where a corner was reached: cell i has corners i and i + 1,
+  // on its own row of samples and the one above, so the cell left of the first reached sample
+  // counts too.
+  rows.resize(static_cast<size_t>(ny - 1));
+  for (int j = 0; j + 1 < ny; ++j) {
+    const MarchingSquares::RowSpan a = reached[static_cast<size_t>(j)], b = reached[static_cast<size_t>(j) + 1];
+    const int first = std::min(a.begin, b.begin), last = std::max(a.end, b.end);
+    rows[static_cast<size_t>(j)] = last <= first ? MarchingSquares::RowSpan{0, 0}
+                                                 : MarchingSquares::RowSpan{std::max(first - 1, 0), std::min(last, nx - 1)};
   }
 }
 
@@ -89,14 +112,15 @@ void MetaballRenderer::BuildSurface() {
   dirty = false;
   fillVerts.clear();
   fillIdx.clear();
-  loops.clear();
   if (drops.empty()) {
+    loops.clear();
     grid.Reset(0, 0, 1, {});
     return;
   }
   Splat();
-  MarchingSquares::Fill(grid, kIso, fillVerts, fillIdx);
-  if (outlineWidth > 0 && outlineColor.a > 0) MarchingSquares::Contours(grid, kIso, loops);
+  const bool isOutlined = outlineWidth > 0 && outlineColor.a > 0;
+  if (!isOutlined) loops.clear();
+  MarchingSquares::Surface(grid, kIso, rows, fillVerts, fillIdx, isOutlined ? &loops : nullptr);
 }
 
 float MetaballRenderer::FieldAt(Vec2 world) const {

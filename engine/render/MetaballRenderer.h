@@ -2,6 +2,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/render/MarchingSquares.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScalarGrid.h"
 
@@ -57,6 +58,10 @@ class MetaballRenderer : public Renderer {
   std::vector<Vec2> drops;
   bool dirty = true;
   ScalarGrid grid;
+  // Per row of samples, the columns some drop reached; then per row of cells, those to visit.
+  std::vector<MarchingSquares::RowSpan> reached;
+  std::vector<MarchingSquares::RowSpan> rows;
+  std::vector<float> across;  // one drop's falloff by column
   std::vector<Vec2> fillVerts;
   std::vector<int> fillIdx;
   std::vector<std::vector<Vec2>> loops;

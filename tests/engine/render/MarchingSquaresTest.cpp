@@ -141,3 +141,33 @@ TEST(Metaball, RunawayDropDoesNotBlowUpTheGrid) {
   mb->BuildSurface();
   EXPECT_LE(static_cast<long long>(mb->field().nx) * mb->field().ny, 400LL * 400LL);
 }
+
+// The surface visits only the cells near some drop: a pool, a stream far above it and strays
+// at the edges of the field must come out exactly as a walk of every cell of the same field.
+TEST(Metaball, SurfaceOfScatteredDropsMatchesAWalkOfTheWholeField) {
+  Engine engine;
+  auto* mb = GameObject::Create("Liquid")->AddComponent<MetaballRenderer>();
+  std::vector<Vec2> drops;
+  for (int i = 0; i < 300; ++i) drops.push_back({-2 + 0.1f * (i % 40), 0.1f * (i / 40)});    // a pool
+  for (int i = 0; i < 30; ++i) drops.push_back({0.3f + 0.02f * (i % 3), 3 + 0.09f * i});     // a stream
+  drops.insert(drops.end(), {{-2.9f, 6}, {2.9f, 6.3f}, {-2.95f, -0.4f}, {1.55f, 1.2f}});        // strays
+  for (int pass = 0; pass < 2; ++pass) {
+    mb->SetDrops(drops, 0.05f);
+    mb->BuildSurface();
+    std::vector<std::vector<Vec2>> loops;
+    MarchingSquares::Contours(mb->field(), MetaballRenderer::kIso, loops);
+    std::vector<Vec2> vertices;
+    std::vector<int> indices;
+    MarchingSquares::Fill(mb->field(), MetaballRenderer::kIso, vertices, indices);
+    ASSERT_EQ(mb->outlineLoops().size(), loops.size());
+    EXPECT_GE(loops.size(), 5u) << "pool, stream and each stray";
+    for (size_t k = 0; k < loops.size(); ++k) {
+      ASSERT_EQ(mb->outlineLoops()[k].size(), loops[k].size());
+      for (size_t p = 0; p < loops[k].size(); ++p) EXPECT_EQ(mb->outlineLoops()[k][p], loops[k][p]);
+    }
+    EXPECT_EQ(mb->fillVertices(), vertices);
+    EXPECT_EQ(mb->fillIndices(), indices);
+    // A second time round, one stray fewer: storage kept from the first pass must not linger.
+    drops.pop_back();
+  }
+}
