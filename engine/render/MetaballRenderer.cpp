@@ -1,7 +1,10 @@
 #include "engine/render/MetaballRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -20,6 +23,9 @@ namespace {
 // Each drop adds (1 - d²/R²)² within R. A lone drop then crosses kIso at
 // d = R·sqrt(1 - sqrt(kIso)), so R is the visual radius divided by that factor.
 const float kRadiusFactor = std::sqrt(1.0f - std::sqrt(MetaballRenderer::kIso));
+// Four lanes of the compiler's own vector type: the same code on every target.
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int32_t __attribute__((vector_size(16)));
 // A runaway drop must not make the grid huge: past this many samples the cells grow instead.
 constexpr int kMaxSamples = 400 * 400;
 }  // namespace
@@ -72,8 +78,7 @@ void MetaballRenderer::Splat() {
     int i0 = std::max(0, static_cast<int>(std::ceil(fx - rc))), i1 = std::min(nx - 1, static_cast<int>(std::floor(fx + rc)));
     int j0 = std::max(0, static_cast<int>(std::ceil(fy - rc))), j1 = std::min(ny - 1, static_cast<int>(std::floor(fy + rc)));
     // The kernel's falloff across the columns is the same on every row of the drop: worked
-    // out once, each row is then a subtraction and a square per sample, with no branch, which
-    // the compiler turns into vector code.
+    // out once, each row is then a subtraction and a square per sample, with no branch.
     const int width = i1 - i0 + 1;
     across.resize(static_cast<size_t>(std::max(width, 0)));
     for (int k = 0; k < width; ++k) {
@@ -89,7 +94,18 @@ void MetaballRenderer::Splat() {
       r.begin = std::min(r.begin, i0);
       r.end = std::max(r.end, i1 + 1);
       float* row = &grid.values[static_cast<size_t>(j) * static_cast<size_t>(nx) + static_cast<size_t>(i0)];
-      for (int k = 0; k < width; ++k) {
+      int k = 0;
+      // Four samples at a time as one vector (SSE on a desktop, NEON on a phone).
+      for (; k + 4 <= width; k += 4) {
+        Float4 q, r;
+        std::memcpy(&q, a + k, sizeof q);
+        std::memcpy(&r, row + k, sizeof r);
+        q -= dy2;
+        q = std::bit_cast<Float4>(std::bit_cast<Int4>(q) & (q > 0.0f));
+        r += q * q;
+        std::memcpy(row + k, &r, sizeof r);
+      }
+      for (; k < width; ++k) {
         const float q = std::max(a[k] - dy2, 0.0f);
         row[k] += q * q;
       }
