@@ -192,6 +192,10 @@ void LiquidWorld::GatherFixtures(b2World& box2d) {
     if (!isUsed[t]) continue;
     found.clear();
     box2d.QueryAABB(&gatherer, boxes[t]);
+    // Moving bodies first, fixed ones last: a drop squeezed between a rock and a wall ends the
+    // step out of the wall (the rock meets it again next step), never pushed into the wall.
+    std::stable_partition(found.begin(), found.end(),
+                          [](const b2Fixture* f) { return f->GetBody()->GetType() == b2_dynamicBody; });
     for (b2Fixture* f : found) {
       auto* collider = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
       if (collider) candidates.push_back({f, collider});

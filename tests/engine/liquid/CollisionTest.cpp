@@ -148,6 +148,29 @@ TEST_F(LiquidTest, RocksAppearingInsideAPoolDoNotThrowTheWaterOrThemselves) {
   EXPECT_LT(highestRock, 0.6f) << "no rock leaves the pool upwards";
 }
 
+// Rocks roll about in a pit of lava: a drop caught between one and the wall must stay out of
+// the wall, whatever order the two are met in.
+TEST_F(LiquidTest, ADropSqueezedBetweenARockAndAWallStaysOutOfTheWall) {
+  PhysicsWorld::Get().SetGravity({0, 0});
+  const float r = Liquid().particleRadius();
+  GameObject* rock = GameObject::Create("Rock");
+  rock->transform->localPosition = {1 - 2 * r - 0.11f, 0, 0};
+  auto* body = rock->AddComponent<Rigidbody2D>();
+  body->mass = 0.2f;
+  rock->AddComponent<CircleCollider2D>()->radius = 0.11f;
+  // The wall made after the rock, so Box2D reports the wall first.
+  Run(Step);
+  Wall({1.25f, 0}, {0.5f, 2}, "Right");
+  const ParticleId drop = Liquid().Spawn(LiquidWorld::Lava, {1 - r, 0});
+  float deepest = 0;
+  for (int i = 0; i < 30; ++i) {
+    body->SetVelocity({3, 0});
+    Run(Step);
+    deepest = std::max(deepest, Liquid().position(drop).x - 1);
+  }
+  EXPECT_LE(deepest, 0.0f) << "the drop's centre went into the wall";
+}
+
 TEST_F(LiquidTest, AKinematicPaddleSweepsThroughAPoolWithoutAParticleInsideIt) {
   Basin(1.5f, 2);
   Block(LiquidWorld::Water, {-1.5f, 0}, 30, 6);
