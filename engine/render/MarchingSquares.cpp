@@ -172,9 +172,10 @@ void ContoursOfCells(const ScalarGrid& g, float iso, const std::vector<int>& cel
       // middle is outside, the exit pairs with the entry before it; otherwise with the one after.
       int b = (n == 4 && !joined) ? (a + n - 1) % n : (a + 1) % n;
       int from = EdgeId(g, i, j, edge[a]), to = EdgeId(g, i, j, edge[b]);
+      // Only the exit's crossing: the entry is the next cell's exit and is placed there, and
+      // the walk reads a point only where a segment leaves.
       next[static_cast<size_t>(from)] = to;
       point[static_cast<size_t>(from)] = Crossing(g, i, j, edge[a], iso);
-      point[static_cast<size_t>(to)] = Crossing(g, i, j, edge[b], iso);
       starts.push_back(from);
     }
   }
