@@ -22,6 +22,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/BackButtonController.h"
 #include "game/ui/MessagePanel.h"
+#include "game/ui/RandomCratePanel.h"
 #include "game/ui/ResultPanel.h"
 #include "game/ui/ResultPanelFail.h"
 #include "game/ui/SettingPanel.h"
@@ -253,13 +254,19 @@ void GameUI::HidePlayingMapOnceOpen(qm::Component* panel) {
     HidePlayingMap();
 }
 
+// With three saved keys the bonus crates come first and open the win screen when they close.
 // The result screens open before the HUD goes: deactivating the HUD ends this routine.
 qm::Routine GameUI::DoShowResult(int level, int earnedCoin) {
   co_await qm::WaitForSeconds(1.5f);
   if (SoundManager::Instance) SoundManager::Instance->PlaySFX(SFX::clap, 1.0f);
   if (EffectManager::Instance) EffectManager::Instance->PlayFireWork2();
-  if (ResultPanel::Instance) ResultPanel::Instance->SetUp(level, earnedCoin);
-  HidePlayingMapOnceOpen(ResultPanel::Instance);
+  if (PrefInfo::GetKey() > 2 && RandomCratePanel::Instance) {
+    RandomCratePanel::Instance->SetUp();
+    HidePlayingMapOnceOpen(RandomCratePanel::Instance);
+  } else {
+    if (ResultPanel::Instance) ResultPanel::Instance->SetUp(level, earnedCoin);
+    HidePlayingMapOnceOpen(ResultPanel::Instance);
+  }
   Deactive();
 }
 
