@@ -22,6 +22,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/BackButtonController.h"
 #include "game/ui/MessagePanel.h"
+#include "game/ui/MissionProgressPanel.h"
 #include "game/ui/RandomCratePanel.h"
 #include "game/ui/ResultPanel.h"
 #include "game/ui/ResultPanelFail.h"
@@ -29,7 +30,8 @@
 
 namespace quill {
 QM_FIELDS_DERIVED(GameUI, Panel, levelText, challengeLevelText, modeText, questionText, iqLevelText, progressObj,
-                  normalObj, challengeObj, heartBtnObj, adBtnObj, hintObj, iqBarObj, retrySFX, homeSFX, bottom, skipBtn,
+                  normalObj, challengeObj, heartBtnObj, adBtnObj, hintObj, iqBarObj, retrySFX, homeSFX, bottom, progressPanel,
+                  progressChallengePanel, skipBtn,
                   scrollBar)
 QM_METHODS(GameUI, OpenPause, OpenSetting, OpenHeart, ToHome, Retry, Skip, ShowHint)
 
@@ -114,6 +116,7 @@ void GameUI::SetUp(int level, int mode) {
     return;
   }
   if (challengeLevelText) challengeLevelText->text = LevelLine(level);
+  UpdateProgressPanel();
   if (modeText) {
     modeText->font = qm::Localization::Default().CurrentFont();
     modeText->text = Controller::MODE_NAMES[static_cast<size_t>(mode)];
@@ -123,6 +126,13 @@ void GameUI::SetUp(int level, int mode) {
 void GameUI::SetLevel(int level) {
   shownLevel = level;
   if (levelText) levelText->text = LevelLine(level + 1);
+}
+
+void GameUI::UpdateProgressPanel() {
+  ++progressUpdates;
+  const GameController* game = GameController::Instance;
+  MissionProgressPanel* strip = (game && game->currentMode != 0 ? progressChallengePanel : progressPanel).get();
+  if (strip) strip->SetUp();
 }
 
 void GameUI::SetSkipButton(bool isActive) {
