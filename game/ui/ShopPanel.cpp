@@ -32,8 +32,7 @@ void ShopPanel::PostInit() {
 }
 
 void ShopPanel::SetUp() {
-  if (Home::Instance && Home::Instance->isStarted) return;
-  if (Home::Instance) Home::Instance->isQuitActive = true;
+  if (Home::Instance && Home::Instance->isStarted) return;  // a game is starting
   ActiveTab(0);
   Show();
   isInit = true;
@@ -114,6 +113,12 @@ void ShopPanel::BuySelected() {
   AnalyticsManager::Log("SHOP_BUY_HERO_" + std::to_string(item.id));
 }
 
+// The home screen's hero changes clothes with the player.
+void ShopPanel::Deactive() {
+  Panel::Deactive();
+  if (Home::Instance) ResultPanel::DressHero(Home::Instance->heroAnim.get());
+}
+
 // The preview wears the skin pointed at on the heroes tab, and holds the weapon pointed at on
 // the weapons tab in its equipped skin.
 void ShopPanel::Preview(const Item& item) {
@@ -130,13 +135,6 @@ void ShopPanel::Preview(const Item& item) {
     if (heroWeapon) heroWeapon->weaponId = item.id;
     hero->Play("idle_sword");
   }
-}
-
-void ShopPanel::Deactive() {
-  Panel::Deactive();
-  if (!Home::Instance) return;
-  Home::Instance->isQuitActive = false;
-  ResultPanel::DressHero(Home::Instance->heroAnim.get());
 }
 
 }  // namespace quill

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "ScreensFixture.h"
 #include "game/progress/CoinManager.h"
@@ -51,6 +52,42 @@ TEST_P(ShopShots, TheCratesMidDraw) {
   s.Tap("Panels/Random Crate Panel/Crates/Crate 6");
   s.Seconds(0.4f);
   s.MaybeSave(Name("crates_mid_draw"));
+}
+
+TEST_P(ShopShots, TheHudStripOnTheSecondOfThreeRounds) {
+  test::Screens s(24, GetParam(), 3);
+  s.Start();
+  s.PlayFromHome();
+  s.Mission()->currentMap->Finish();
+  s.Seconds(3.0f);
+  ASSERT_EQ(s.Mission()->currentRound, 1);
+  ASSERT_TRUE(s.Shows("Panels/Game UI/Top/Progress/Stop 3"));
+  s.MaybeSave(Name("hud_progress"));
+}
+
+// Treasure mode with 70 levels, 24 normal missions; the player at normal level `normal`.
+void ChallengeGrid(test::Screens& s, int normal) {
+  std::ofstream(s.assets.root() + "/data/catalogue.json")
+      << R"({"missionRounds": [1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1],)"
+      << R"( "levelCounts": {"Block": 24, "Pipe": 70, "Tower": 12, "Goblin": 12, "Sword": 12, "IQ": 12}})";
+  PrefInfo::SetTotalUnlockedLevel(normal, 0);
+  PrefInfo::SetTotalUnlockedLevel(4, 1);
+  s.Start();
+  s.Tap("Home/Modes/Mode 1");
+  s.Seconds(0.5f);
+}
+
+TEST_P(ShopShots, AChallengeGridOpenAndClosed) {
+  {
+    test::Screens s(24, GetParam());
+    ChallengeGrid(s, 24);
+    ASSERT_TRUE(s.Shows("Panels/Level Challenge Panel/Window/Open"));
+    s.MaybeSave(Name("challenge_open"));
+  }
+  test::Screens s(24, GetParam());
+  ChallengeGrid(s, 10);
+  ASSERT_TRUE(s.Shows("Panels/Level Challenge Panel/Window/Closed"));
+  s.MaybeSave(Name("challenge_closed"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shop, ShopShots,
