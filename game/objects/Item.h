@@ -12,10 +12,11 @@ struct Item {
   int id = 0;
   int type = Skin;
   bool isFree = false;      // never sold: the shop shows it as earned by playing
+  bool isConsume = false;   // used up rather than kept (optional in the file)
   int price = 0;            // coins
   std::string icon;         // art path of the picture once owned
   std::string disableIcon;  // art path of the picture while locked
-  std::string name;         // shown on the shop's button
+  std::string name;         // shown on the shop's button: a language key ("/Shop/Ranger")
 };
 
 }  // namespace quill

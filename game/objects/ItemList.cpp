@@ -1,5 +1,6 @@
 #include "game/objects/ItemList.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -13,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const Fields[] = {"id", "type", "isFree", "price", "icon", "disableIcon", "name"};
+const char* const Fields[] = {"id", "type", "isFree", "isConsume", "price", "icon", "disableIcon", "name"};
 
 bool IsArtPath(const std::string& path) {
   if (path.rfind("art/", 0) != 0) return false;
@@ -66,6 +67,12 @@ std::vector<Item> ReadList(const qm::Json& doc, const std::string& key, int type
       errors.push_back(at + "/isFree: expected true or false");
     else
       item.isFree = e["isFree"].get<bool>();
+    if (e.contains("isConsume")) {
+      if (!e["isConsume"].is_boolean())
+        errors.push_back(at + "/isConsume: expected true or false");
+      else
+        item.isConsume = e["isConsume"].get<bool>();
+    }
     if (e.contains("id") && e["id"].is_number_integer() && item.id != static_cast<int>(i))
       errors.push_back(at + "/id: is " + std::to_string(item.id) + " but the entry is number " + std::to_string(i) +
                        " of its list");
@@ -76,6 +83,16 @@ std::vector<Item> ReadList(const qm::Json& doc, const std::string& key, int type
     out.push_back(item);
   }
   return out;
+}
+
+std::optional<qm::Json> ReadJson(const fs::path& path) {
+  std::ifstream in(path);
+  if (!in) return std::nullopt;
+  try {
+    return qm::Json::parse(in);
+  } catch (const qm::Json::parse_error&) {
+    return std::nullopt;  // the skeleton's own check reports it
+  }
 }
 
 // The data folder is shared with other files: this one is checked here, every other one by
@@ -91,6 +108,7 @@ const bool registered = [] {
     }
     return previous ? previous(rel) : std::vector<std::string>{};
   });
+  qm::AssetCheck::RegisterFolderCheck("items", [](const std::string& root) { return ItemList::CheckAssets(root); });
   return true;
 }();
 
@@ -140,6 +158,34 @@ const ItemList& ItemList::Shipped() {
     return ItemList();
   }();
   return shipped;
+}
+
+std::vector<std::string> ItemList::CheckAssets(const std::string& assetsRoot) {
+  std::vector<std::string> errors, ignored;  // the file's own check reports what Read finds
+  auto list = Read((fs::path(assetsRoot) / File).string(), ignored);
+  if (!list) return errors;
+  std::vector<std::string> skins, grip;
+  if (auto hero = ReadJson(fs::path(assetsRoot) / "skeletons/hero.json");
+      hero && hero->is_object() && hero->contains("skins") && (*hero)["skins"].is_object()) {
+    for (auto& [name, skin] : (*hero)["skins"].items()) {
+      skins.push_back(name);
+      if (skin.is_object() && skin.contains("sword") && skin["sword"].is_object())
+        for (auto& [attachment, _] : skin["sword"].items()) grip.push_back(attachment);
+    }
+  }
+  auto has = [](const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  const std::string label = File;
+  for (const Item& item : list->skinList)
+    if (!has(skins, std::to_string(item.id)))
+      errors.push_back(label + ": /skinList/" + std::to_string(item.id) + "/id: skeletons/hero.json has no skin \"" +
+                       std::to_string(item.id) + "\"");
+  for (const Item& item : list->coinList)
+    if (!has(grip, WeaponPrefix + std::to_string(item.id)))
+      errors.push_back(label + ": /coinList/" + std::to_string(item.id) + "/id: skeletons/hero.json has no \"" +
+                       WeaponPrefix + std::to_string(item.id) + "\" on its sword slot");
+  return errors;
 }
 
 }  // namespace quill

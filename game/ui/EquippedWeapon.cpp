@@ -3,7 +3,7 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/reflect/Reflect.h"
-#include "game/progress/ItemList.h"
+#include "game/objects/ItemList.h"
 #include "game/progress/PrefInfo.h"
 #include "game/ui/UISkeleton.h"
 

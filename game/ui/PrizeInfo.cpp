@@ -2,7 +2,7 @@
 
 #include "engine/reflect/Reflect.h"
 #include "game/progress/CoinManager.h"
-#include "game/progress/ItemList.h"
+#include "game/objects/ItemList.h"
 #include "game/progress/PrefInfo.h"
 
 namespace quill {

@@ -5,7 +5,7 @@
 #include "engine/reflect/Reflect.h"
 #include "game/fx/RewardEffect.h"
 #include "game/fx/SoundManager.h"
-#include "game/progress/ItemList.h"
+#include "game/objects/ItemList.h"
 #include "game/ui/RandomCratePanel.h"
 #include "game/ui/UISkeleton.h"
 

@@ -20,7 +20,7 @@ void ShopButton::SetUp(int itemId, int itemType, const Item& it) {
     nameText->text = qm::Localization::Default().Get(item.name);
   }
   ShowState(isUnlocked && PrefInfo::GetCurrentSkin(type) == id);
-  if (iconImg) iconImg->SetSprite((isUnlocked ? item.icon : item.disableIcon).get());
+  if (iconImg) iconImg->SetSprite(qm::Assets::Load<qm::Sprite>(isUnlocked ? item.icon : item.disableIcon));
 }
 
 void ShopButton::ShowState(bool isCurrent) {

@@ -5,7 +5,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/progress/Item.h"
+#include "game/objects/Item.h"
 
 namespace quill {
 

@@ -3,7 +3,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
-#include "game/progress/ItemList.h"
+#include "game/objects/ItemList.h"
 #include "game/ui/Panel.h"
 
 namespace quill {

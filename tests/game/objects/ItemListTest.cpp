@@ -27,8 +27,8 @@ TEST(ItemList, TheShippedCatalogueSellsTheHeroSkinsAndTheWeapons) {
   std::vector<std::string> errors;
   auto list = ItemList::Read(qm::Assets::FullPath(ItemList::File), errors);
   ASSERT_TRUE(list) << (errors.empty() ? "" : errors[0]);
-  // The hero skeleton holds the outfits "0" to "2": every one is on the shelf, the first free.
-  ASSERT_EQ(list->Get(Item::Skin).size(), 3u);
+  // The hero skeleton holds the outfits "0" to "5": every one is on the shelf, the first free.
+  ASSERT_EQ(list->Get(Item::Skin).size(), 6u);
   EXPECT_TRUE(list->Get(0, Item::Skin)->isFree);
   ASSERT_FALSE(list->Get(Item::Weapon).empty());
   for (int type : {Item::Skin, Item::Weapon}) {

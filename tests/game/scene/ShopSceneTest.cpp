@@ -16,7 +16,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/NormalLevelMap.h"
 #include "game/progress/CoinManager.h"
-#include "game/progress/ItemList.h"
+#include "game/objects/ItemList.h"
 #include "game/progress/PrefInfo.h"
 
 using namespace quill;

@@ -3,7 +3,7 @@
 #include "ScreensFixture.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/progress/CoinManager.h"
-#include "game/progress/ItemList.h"
+#include "game/objects/ItemList.h"
 #include "game/progress/PrefInfo.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/ShopPanel.h"
