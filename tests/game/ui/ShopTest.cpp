@@ -72,6 +72,8 @@ TEST(Shop, TooFewCoinsBuyNothingAndChangeNothing) {
   EXPECT_EQ(qm::KeyValueStore::Default().GetInt("Coin", -1), item.price - 1);
   EXPECT_FALSE(PrefInfo::IsUnlocked(id, 0));
   EXPECT_EQ(PrefInfo::GetCurrentSkin(0), 0);
+  s.Seconds(0.5f);
+  EXPECT_FALSE(s.Shows(kShop)) << "the shop closes on the refused purchase";
 }
 
 TEST(Shop, AnOwnedSkinIsEquippedAtOnceWithoutTheBuyButton) {
