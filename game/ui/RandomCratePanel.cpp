@@ -113,19 +113,25 @@ bool RandomCratePanel::OnSelect(RandomCrateButton*) {
 
 void RandomCratePanel::SelectMore() {
   if (!MasterControl::Instance) return;
-  MasterControl::Instance->ShowRewardedAd([this](bool isRewarded) {
-    if (!isRewarded || !IsShowing()) return;
-    didUseAd = true;
-    totalKey = 3;
-    count = 0;
-    UpdateKey();
-    SetActive(keyObj, true);
-    SetActive(openMoreBtn, false);
-    SetActive(skipObj, false);
-    SetActive(closeObj, false);
-    ShowCrates(true);
-    AnalyticsManager::Log("REWARDAD_MOREKEY");
+  // The advert answers later, through the services object that outlives this scene.
+  MasterControl::Instance->ShowRewardedAd([](bool isRewarded) {
+    RandomCratePanel* panel = Instance;
+    if (!isRewarded || !panel || !panel->IsShowing()) return;
+    panel->GrantMoreKeys();
   });
+}
+
+void RandomCratePanel::GrantMoreKeys() {
+  didUseAd = true;
+  totalKey = 3;
+  count = 0;
+  UpdateKey();
+  SetActive(keyObj, true);
+  SetActive(openMoreBtn, false);
+  SetActive(skipObj, false);
+  SetActive(closeObj, false);
+  ShowCrates(true);
+  AnalyticsManager::Log("REWARDAD_MOREKEY");
 }
 
 void RandomCratePanel::Deactive() {

@@ -55,6 +55,7 @@ class RandomCratePanel : public Panel {
 
  private:
   qm::Routine DoKeyIn(size_t k);
+  void GrantMoreKeys();
   void ShowCrates(bool isPickable);
 };
 
