@@ -22,13 +22,16 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/BackButtonController.h"
 #include "game/ui/MessagePanel.h"
+#include "game/ui/MissionProgressPanel.h"
+#include "game/ui/RandomCratePanel.h"
 #include "game/ui/ResultPanel.h"
 #include "game/ui/ResultPanelFail.h"
 #include "game/ui/SettingPanel.h"
 
 namespace quill {
 QM_FIELDS_DERIVED(GameUI, Panel, levelText, challengeLevelText, modeText, questionText, iqLevelText, progressObj,
-                  normalObj, challengeObj, heartBtnObj, adBtnObj, hintObj, iqBarObj, retrySFX, homeSFX, bottom, skipBtn,
+                  normalObj, challengeObj, heartBtnObj, adBtnObj, hintObj, iqBarObj, retrySFX, homeSFX, bottom, progressPanel,
+                  progressChallengePanel, skipBtn,
                   scrollBar)
 QM_METHODS(GameUI, OpenPause, OpenSetting, OpenHeart, ToHome, Retry, Skip, ShowHint)
 
@@ -113,6 +116,7 @@ void GameUI::SetUp(int level, int mode) {
     return;
   }
   if (challengeLevelText) challengeLevelText->text = LevelLine(level);
+  UpdateProgressPanel();
   if (modeText) {
     modeText->font = qm::Localization::Default().CurrentFont();
     modeText->text = Controller::MODE_NAMES[static_cast<size_t>(mode)];
@@ -122,6 +126,13 @@ void GameUI::SetUp(int level, int mode) {
 void GameUI::SetLevel(int level) {
   shownLevel = level;
   if (levelText) levelText->text = LevelLine(level + 1);
+}
+
+void GameUI::UpdateProgressPanel() {
+  ++progressUpdates;
+  const GameController* game = GameController::Instance;
+  MissionProgressPanel* strip = (game && game->currentMode != 0 ? progressChallengePanel : progressPanel).get();
+  if (strip) strip->SetUp();
 }
 
 void GameUI::SetSkipButton(bool isActive) {
@@ -253,13 +264,19 @@ void GameUI::HidePlayingMapOnceOpen(qm::Component* panel) {
     HidePlayingMap();
 }
 
+// With three saved keys the bonus crates come first and open the win screen when they close.
 // The result screens open before the HUD goes: deactivating the HUD ends this routine.
 qm::Routine GameUI::DoShowResult(int level, int earnedCoin) {
   co_await qm::WaitForSeconds(1.5f);
   if (SoundManager::Instance) SoundManager::Instance->PlaySFX(SFX::clap, 1.0f);
   if (EffectManager::Instance) EffectManager::Instance->PlayFireWork2();
-  if (ResultPanel::Instance) ResultPanel::Instance->SetUp(level, earnedCoin);
-  HidePlayingMapOnceOpen(ResultPanel::Instance);
+  if (PrefInfo::GetKey() > 2 && RandomCratePanel::Instance) {
+    RandomCratePanel::Instance->SetUp();
+    HidePlayingMapOnceOpen(RandomCratePanel::Instance);
+  } else {
+    if (ResultPanel::Instance) ResultPanel::Instance->SetUp(level, earnedCoin);
+    HidePlayingMapOnceOpen(ResultPanel::Instance);
+  }
   Deactive();
 }
 

@@ -10,6 +10,8 @@
 
 namespace quill {
 
+class MissionProgressPanel;
+
 // The HUD over a level being played: the level line (with the mode's name in a challenge),
 // home, retry, skip for a rewarded advert, the hint in the IQ mode, the lives or advert
 // button, the treasure maps' scroll bar and the touch state the gold map polls. It also runs
@@ -25,6 +27,7 @@ class GameUI : public Panel {
   qm::ObjectRef<qm::GameObject> progressObj, normalObj, challengeObj, heartBtnObj, adBtnObj, hintObj, iqBarObj;
   std::string retrySFX, homeSFX;
   qm::ObjectRef<qm::RectTransform> bottom;
+  qm::ObjectRef<MissionProgressPanel> progressPanel, progressChallengePanel;
   qm::ObjectRef<qm::GameObject> skipBtn;
   qm::ObjectRef<qm::ScrollBar> scrollBar;
   bool canBack = true;
@@ -46,7 +49,7 @@ class GameUI : public Panel {
   void SetUp(int level, int mode);
   // `level` is the flat index of the round on screen; the player sees it + 1.
   void SetLevel(int level);
-  void UpdateProgressPanel() { ++progressUpdates; }
+  void UpdateProgressPanel();
   void SetSkipButton(bool isActive);
   void CheckAd();
   void InitScroll();

@@ -17,11 +17,12 @@
 #include "game/ui/ResultPanel.h"
 #include "game/ui/SelectLevelPanel.h"
 #include "game/ui/SettingPanel.h"
+#include "game/ui/ShopPanel.h"
 
 namespace quill {
 QM_FIELDS(Home, levelText, modePanel, anim, ani, ps, heroAnim)
 QM_METHODS(Home, PlayNow, PlayChallenge, PlayIQMode, ShowComingSoonIQ, OpenSelectLevel, OpenSetting, OpenLanguage,
-           ClearALl)
+           OpenShop, ClearALl)
 
 namespace {
 std::string Word() { return qm::Localization::Default().Get("/Common/LevelText"); }
@@ -123,6 +124,10 @@ void Home::OpenSelectLevel() {
 
 void Home::OpenSetting() {
   if (SettingPanel::Instance) SettingPanel::Instance->SetUp();
+}
+
+void Home::OpenShop() {
+  if (ShopPanel::Instane) ShopPanel::Instane->SetUp();
 }
 
 void Home::OpenLanguage() {

@@ -37,6 +37,7 @@ class Home : public qm::Component {
   void OpenSelectLevel();
   void OpenSetting();
   void OpenLanguage();
+  void OpenShop();
   void ShowPS();
   void StopPS();
   void Hide();

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/i18n/Localization.h"
 #include "engine/reflect/Reflect.h"
+#include "game/ui/LevelChallengePanel.h"
 #include "game/ui/MessagePanel.h"
 #include "game/ui/SelectLevelPanel.h"
 
@@ -35,7 +36,11 @@ void LevelButton::Select() {
       MessagePanel::Instance->SetUp(qm::Localization::Default().Get("/Message/KeepPlayingText"), "MESSAGE", false);
     return;
   }
-  if (mode == 0 && SelectLevelPanel::Instance) SelectLevelPanel::Instance->OnSelected(this);
+  if (mode == 0) {
+    if (SelectLevelPanel::Instance) SelectLevelPanel::Instance->OnSelected(this);
+  } else if (LevelChallengePanel::Instance) {
+    LevelChallengePanel::Instance->OnSelected(this);
+  }
 }
 
 void LevelButton::Update() {

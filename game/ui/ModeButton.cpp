@@ -11,8 +11,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/progress/PrefInfo.h"
 #include "game/ui/FinishEndlessPanel.h"
-#include "game/ui/MessagePanel.h"
-#include "game/ui/ModeButtonManager.h"
+#include "game/ui/LevelChallengePanel.h"
 
 namespace quill {
 QM_FIELDS(ModeButton, mode, text, notiObj, iconSprites, disableSprites, panelLockSprite, panelUnlockSprite, img,
@@ -56,26 +55,12 @@ void ModeButton::Update() {
   a += std::numbers::pi_v<float> / 20;
 }
 
-// A mode without levels of its own says "Coming soon", so a tap tells the player more levels are
-// coming, whatever the mode, rather than promising an unlock level. Mode 1 lists its levels in
-// the challenge-level panel; until that panel is in the game the mode starts at its highest
-// open level. The other modes have no levels of their own yet.
+// A mode with levels of its own opens its grid, which says at which normal-mode level a closed
+// mode opens; one without any tells the player more levels are coming.
 void ModeButton::OnSelected() {
   const int total = LevelManager::Instance ? LevelManager::Instance->GetTotalLevel(mode) : 0;
-  if (total == 0) {
-    if (FinishEndlessPanel::Instance) FinishEndlessPanel::Instance->SetUp(MoreLevelsText);
-    return;
-  }
-  if (!canSelect) {
-    if (MessagePanel::Instance && Controller::Instance && mode >= 1 && mode <= 5) {
-      const int opensAt = Controller::Instance->levelChallengeUnlock[static_cast<size_t>(mode - 1)][0];
-      MessagePanel::Instance->SetUp(qm::Localization::Default().Format("/Common/ThisModeWillBeUnlockAtText", opensAt),
-                                    "MESSAGE", false);
-    }
-    return;
-  }
-  if (mode == 1) {
-    if (ModeButtonManager::Instance) ModeButtonManager::Instance->OnSelected(mode);
+  if (total > 0 && LevelChallengePanel::Instance) {
+    LevelChallengePanel::Instance->SetUp(mode);
     return;
   }
   if (FinishEndlessPanel::Instance) FinishEndlessPanel::Instance->SetUp(MoreLevelsText);

@@ -24,13 +24,14 @@
 #include "game/ui/BackButtonController.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/Home.h"
+#include "game/ui/SocialShareManager.h"
 
 namespace quill {
 QM_FIELDS_DERIVED(ResultPanel, Panel, levelText, earnedCoinText, newChallengeLevelText, normalLevelTextSmall,
                   normalLevelTextBig, challengeLevelText, modeLevelText, iqText, multiBtn, modeIconImg, bgImage,
                   modeSprites, bgSprites, nextBig, nextSmall, playNormalModeSmall, playNormalModeBig, challengeBig, adBig,
-                  topBtnNormal, topBtnChallenge, heroAnim, titleAnim, nextSFX)
-QM_METHODS(ResultPanel, Next, Retry, ToHome, MultiplyCoin, PlayNormalMode, PlayChallengeMode)
+                  topBtnNormal, topBtnChallenge, heroAnim, titleAnim, nextSFX, shareLink)
+QM_METHODS(ResultPanel, Next, Retry, ToHome, MultiplyCoin, PlayNormalMode, PlayChallengeMode, Share)
 
 namespace {
 // Coins fly from the reward's text to the counter.
@@ -253,6 +254,10 @@ void ResultPanel::PlayChallengeMode() {
 
 void ResultPanel::SkipEndGame() {
   if (GameController::Instance) PayCoins(GameController::Instance->currentEarnedCoin);
+}
+
+void ResultPanel::Share() {
+  SocialShareManager::ShareLink("Quillmoor", qm::Localization::Default().Get("/Result/ShareText"), shareLink);
 }
 
 }  // namespace quill

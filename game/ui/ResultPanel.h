@@ -29,6 +29,7 @@ class ResultPanel : public Panel {
   qm::ObjectRef<qm::GameObject> topBtnNormal, topBtnChallenge;
   qm::ObjectRef<UISkeleton> heroAnim, titleAnim;
   std::string nextSFX;
+  std::string shareLink;  // the game's page that a share hands on
   int earnedCoin = 0;
   bool canClick = false;
 
@@ -47,6 +48,7 @@ class ResultPanel : public Panel {
   void OnMultiplyCoin();
   void PlayNormalMode();
   void PlayChallengeMode();
+  void Share();
   // The new-challenge panel took the win screen's place: pay the coins it would have paid.
   void SkipEndGame();
 
