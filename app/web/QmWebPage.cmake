@@ -1,4 +1,4 @@
-# The game as a web page: <build>/page/ holds index.html (app/web/index.html around the
+# The game as a web page: <build>/page/ holds index.html (app/web/index.html, which loads the
 # game), index.js, index.wasm, index.data (the data, art, sounds and fonts, preloaded), the
 # web-app manifest and its icons. Any static file server can serve the folder.
 set(QM_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
@@ -15,7 +15,9 @@ foreach(m ${QM_ENGINE_MODULES} game)
   endif()
 endforeach()
 add_executable(quillmoor main.cpp App.cpp)
-set_target_properties(quillmoor PROPERTIES OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${QM_PAGE_DIR})
+# The page itself is copied, not made by the linker: emscripten 3.1.6 fails at the end of an
+# HTML link, where it runs an HTML minifier it cannot start.
+set_target_properties(quillmoor PROPERTIES OUTPUT_NAME index SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${QM_PAGE_DIR})
 # Linked whole: component types register themselves from static initialisers that nothing
 # else calls.
 # else calls. (The libraries also depend on each other, which CMake's WHOLE_ARCHIVE feature
@@ -39,7 +41,6 @@ foreach(f ${qm_fonts})
 endforeach()
 target_link_options(quillmoor PRIVATE
   ${qm_preload}
-  "SHELL:--shell-file ${QM_WEB_SRC}/index.html"
   "SHELL:--pre-js ${QM_WEB_SRC}/pre.js"
   -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1
@@ -51,7 +52,7 @@ target_link_options(quillmoor PRIVATE
   # for (by file: the name's "$" does not survive the build tool's quoting).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${QM_WEB_SRC}/library-funcs.json)
 file(GLOB_RECURSE qm_page_inputs CONFIGURE_DEPENDS ${QM_ASSETS_DIR}/* ${QM_NATIVE_BUILD}/generated-assets/audio/*.wav)
-set_target_properties(quillmoor PROPERTIES LINK_DEPENDS "${QM_WEB_SRC}/index.html;${QM_WEB_SRC}/pre.js;${qm_page_inputs}")
+set_target_properties(quillmoor PROPERTIES LINK_DEPENDS "${QM_WEB_SRC}/pre.js;${qm_page_inputs}")
 add_dependencies(quillmoor qm_art)
 
 # The manifest and the launcher icons beside the page.
@@ -66,7 +67,7 @@ foreach(size 192 512)
     VERBATIM)
   list(APPEND qm_page_files ${png})
 endforeach()
-foreach(f manifest.webmanifest)
+foreach(f index.html manifest.webmanifest)
   add_custom_command(OUTPUT ${QM_PAGE_DIR}/${f}
     COMMAND ${CMAKE_COMMAND} -E copy ${QM_WEB_SRC}/${f} ${QM_PAGE_DIR}/${f}
     DEPENDS ${QM_WEB_SRC}/${f}

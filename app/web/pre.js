@@ -17,9 +17,13 @@ Module.preRun.push(function () {
 });
 
 // The game draws at the screen's own pixels in portrait (the canvas then fills the screen);
-// a page address like index.html?size=540x960 asks for a size of its own.
+// a page address like index.html?size=540x960 asks for a size of its own, and
+// index.html?level=Block/5 opens that level straight away, as --level does.
 (function () {
-  var asked = new URLSearchParams(window.location.search).get("size");
+  var query = new URLSearchParams(window.location.search);
+  var asked = query.get("size");
+  var level = query.get("level");
+  if (level) Module.arguments = (Module.arguments || []).concat(["--level", level]);
   var size = asked;
   if (!size) {
     var ratio = window.devicePixelRatio || 1;

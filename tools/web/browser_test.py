@@ -151,17 +151,44 @@ def swipe(browser, start, end, seconds):
     browser.touch("touchEnd", [])
 
 
+def winning_swipes(assets, level, round_index=0):
+    """The recorded winning replay of a normal-mode round and its swipes (all of its actions)."""
+    path = os.path.join(assets, "solutions", "Block", f"Level {level}", f"round {round_index}.json")
+    replay = next(r for r in json.load(open(path))["replays"] if r.get("expect") == "win")
+    swipes = [a for a in replay["actions"] if "swipe" in a]
+    if len(swipes) != len(replay["actions"]):
+        raise SystemExit(f"{path}: the winning replay is no longer played by swipes alone")
+    return replay, swipes
+
+
+def play_swipes(browser, swipes, round_start, shot=""):
+    """Each swipe at its time after the round's set-up; `shot`: the round just before the first."""
+    for i, action in enumerate(swipes):
+        s = action["swipe"]
+        while time.time() < round_start + action["at"]:
+            browser.pump(0.01)
+        if i == 0 and shot:
+            browser.screenshot(shot)
+        swipe(browser, world_to_page(s["from"]), world_to_page(s["to"]), s["seconds"])
+
+
+def measure_round_fps(browser, assets, base_url, level):
+    """Frames per second the page shows while a round plays its winning replay to the end."""
+    replay, swipes = winning_swipes(assets, level)
+    set_ups = count_console(browser, "SET UP CURRENT MAP")
+    browser.call("Page.navigate", url=f"{base_url}&level=Block/{level}")
+    browser.wait_for(f"Block/{level} to be set up", lambda: count_console(browser, "SET UP CURRENT MAP") > set_ups, 60)
+    round_start = time.time()
+    browser.evaluate("""(() => { window.qmFrames = 0; window.qmFramesFrom = performance.now();
+        (function tick() { window.qmFrames++; requestAnimationFrame(tick); })(); })()""")
+    play_swipes(browser, swipes, round_start)
+    while time.time() < round_start + replay.get("timeLimit", 10):
+        browser.pump(0.1)
+    return browser.evaluate("window.qmFrames * 1000 / (performance.now() - window.qmFramesFrom)")
+
+
 def count_console(browser, text):
     return sum(1 for line in browser.console if text in line)
-
-
-def measure_fps(browser, seconds):
-    return browser.evaluate(f"""new Promise(done => {{
-        let n = 0; const t0 = performance.now();
-        function step() {{ n++; if (performance.now() - t0 < {seconds * 1000}) requestAnimationFrame(step);
-                          else done(n * 1000 / (performance.now() - t0)); }}
-        requestAnimationFrame(step);
-    }})""", timeout=seconds + 30)
 
 
 def main():
@@ -169,13 +196,10 @@ def main():
     ap.add_argument("page")
     ap.add_argument("assets")
     ap.add_argument("--shots", default="")
+    ap.add_argument("--fps-levels", default="", help="N,M,...: also measure the frame rate of Block/N's round 0")
     args = ap.parse_args()
 
-    solution = json.load(open(os.path.join(args.assets, "solutions", "Block", "Level 1", "round 0.json")))
-    replay = next(r for r in solution["replays"] if r.get("expect") == "win")
-    swipes = [a for a in replay["actions"] if "swipe" in a]
-    if len(swipes) != len(replay["actions"]):
-        raise SystemExit("mission 1's first round is no longer played by swipes alone")
+    replay, swipes = winning_swipes(args.assets, 1)
 
     server = serve.serve(args.page, 0)
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -205,13 +229,7 @@ def main():
         browser.wait_for("mission 1's round to be set up", lambda: count_console(browser, "SET UP CURRENT MAP") > set_ups, 30)
         round_start = time.time()
         print("round set up")
-        for i, action in enumerate(swipes):
-            s = action["swipe"]
-            if i == 0 and args.shots:
-                browser.screenshot(os.path.join(args.shots, "round.png"))
-            while time.time() < round_start + action["at"]:
-                browser.pump(0.01)
-            swipe(browser, world_to_page(s["from"]), world_to_page(s["to"]), s["seconds"])
+        play_swipes(browser, swipes, round_start, os.path.join(args.shots, "round.png") if args.shots else "")
         browser.pump(0.6)
         if args.shots:
             browser.screenshot(os.path.join(args.shots, "round-played.png"))
@@ -237,6 +255,9 @@ def main():
         if errors:
             raise SystemExit("the page threw: " + errors[0])
         print(f"browser test passed in {time.time() - started:.1f} s")
+        for level in [int(n) for n in args.fps_levels.split(",") if n]:
+            fps = measure_round_fps(browser, args.assets, url, level)
+            print(f"Block/{level} round 0 played to its end at {fps:.1f} frames a second")
     finally:
         browser.close()
         server.shutdown()
