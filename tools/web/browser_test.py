@@ -122,10 +122,10 @@ def open_page(browser, url):
     browser.wait_for("the page's saves to be read back", "!!(window.Module && Module.qmSavesLoaded)", 60)
 
 
-def wait_home(browser, timeout=60):
+def wait_home(browser, timeout=60, green=PLAY_GREEN):
     # The home screen is up once its green PLAY button has been drawn and stays.
     def play_shown():
-        r, g, b = screen_pixel(browser, *PLAY_GREEN)
+        r, g, b = screen_pixel(browser, *green)
         return g > 150 and g > r + 40 and g > b + 40
     browser.wait_for("the home screen", play_shown, timeout)
     browser.pump(0.5)
@@ -191,6 +191,32 @@ def count_console(browser, text):
     return sum(1 for line in browser.console if text in line)
 
 
+def check_phone(server_port, shots):
+    """A phone's page: the canvas fills the portrait screen at its own pixels, the page does
+    not scroll, and a touch on PLAY (where the 540x960 layout puts it, scaled) opens a round."""
+    w, h, ratio = 412, 915, 2.625
+    browser = cdp.Browser(w, h, log=lambda s: None)
+    try:
+        browser.call("Runtime.enable")
+        browser.call("Page.enable")
+        browser.call("Emulation.setDeviceMetricsOverride", width=w, height=h, deviceScaleFactor=ratio, mobile=True)
+        browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        open_page(browser, f"http://127.0.0.1:{server_port}/index.html")
+        browser.wait_for("the game's first frames", lambda: count_console(browser, "window renderer") > 0, 60)
+        cw, ch, rw, rh, scroll = browser.evaluate("""(() => { const c = Module.canvas, r = c.getBoundingClientRect();
+            return [c.width, c.height, r.width, r.height, document.scrollingElement.scrollHeight]; })()""")
+        if abs(rw - w) > 1 or abs(rh - h) > 1 or abs(cw - w * ratio) > 2 or abs(ch - h * ratio) > 2 or scroll > h:
+            raise SystemExit(f"on a {w}x{h} phone the canvas is {cw}x{ch} shown at {rw}x{rh}, page height {scroll}")
+        wait_home(browser, green=(PLAY_GREEN[0] * w / WIDTH, PLAY_GREEN[1] * h / HEIGHT))
+        if shots:
+            browser.screenshot(os.path.join(shots, "phone-412x915.png"))
+        tap(browser, (PLAY_BUTTON[0] * w / WIDTH, PLAY_BUTTON[1] * h / HEIGHT))
+        browser.wait_for("a round opened by a phone's touch", lambda: count_console(browser, "SET UP CURRENT MAP") > 0, 30)
+        print(f"on a {w}x{h} phone ({ratio}x) the game fills the screen at {cw}x{ch} and a touch on PLAY opens a round")
+    finally:
+        browser.close()
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("page")
@@ -254,6 +280,7 @@ def main():
         errors = [line for line in browser.console if line.startswith("exception")]
         if errors:
             raise SystemExit("the page threw: " + errors[0])
+        check_phone(server.server_port, args.shots)
         print(f"browser test passed in {time.time() - started:.1f} s")
         for level in [int(n) for n in args.fps_levels.split(",") if n]:
             fps = measure_round_fps(browser, args.assets, url, level)
