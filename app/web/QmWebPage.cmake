@@ -43,6 +43,7 @@ target_link_options(quillmoor PRIVATE
   ${qm_preload}
   "SHELL:--pre-js ${QM_WEB_SRC}/pre.js"
   -lidbfs.js
+  -sFETCH=1
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=134217728
   -sFORCE_FILESYSTEM=1

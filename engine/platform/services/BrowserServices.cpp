@@ -8,10 +8,10 @@
 namespace qm {
 
 void Services::InstallBrowser(const DesktopServiceSettings& settings) {
-  // Events stay in the page's own files: a page cannot block on an upload, and the event log
-  // and configuration cache are read and written on the main loop.
+  // Events go to the page's own event log and, when an upload address is set, out through the
+  // browser's fetch. The configuration comes from its file: its fetch waits for the answer,
+  // which a page cannot do.
   DesktopAnalyticsSettings analytics = settings.analytics;
-  analytics.uploadUrl.clear();
   analytics.configUrl.clear();
   if (analytics.eventLogPath.empty()) analytics.eventLogPath = settings.dataDir + "/events.jsonl";
   if (analytics.configCachePath.empty()) analytics.configCachePath = settings.dataDir + "/remote-config.json";
