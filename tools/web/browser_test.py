@@ -4,7 +4,7 @@ Loads the built page from a local server, waits for the home screen, taps PLAY w
 plays mission 1's first round by its recorded swipe (assets/solutions), and checks that the
 win is saved: the page is reloaded and the saved round read back from its IndexedDB copy.
 
-Usage: browser_test.py <page dir> <assets dir> [--shots DIR] [--fps-level Mode/N]
+Usage: browser_test.py <page dir> <assets dir> [--shots DIR] [--fps-levels N,M]
 """
 
 import argparse
