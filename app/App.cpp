@@ -1,6 +1,9 @@
 #include "app/App.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +23,10 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/platform/services/Services.h"
 #include "engine/store/KeyValueStore.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/BrowserPage.h"
+#include "engine/platform/services/TaskThread.h"
+#endif
 
 namespace qm {
 
@@ -106,7 +113,12 @@ int App::Run() {
     // recording ones, so tests and replays never reach the network.
     DesktopServiceSettings services;
     services.dataDir = KeyValueStore::ResolveDataDir(opt.dataDir);
+#ifdef __EMSCRIPTEN__
+    Services::InstallBrowser(services);
+    BrowserPage::KeepSaves();
+#else
     Services::InstallDesktop(services);
+#endif
     engine->GetSystem<AudioSystem>().OpenDevice();
   }
   if (!windowed) {
@@ -119,6 +131,12 @@ int App::Run() {
     return Finish() && ok ? 0 : 1;
   }
   if (!LoadContent()) return 1;
+#ifdef __EMSCRIPTEN__
+  if (windowed) {
+    RunInBrowser();
+    return 0;
+  }
+#endif
   if (windowed) RunWindowed(opt.frames);
   else RunHeadless(opt.frames < 0 ? kHeadlessFrames : opt.frames);
   return Finish() ? 0 : 1;
@@ -158,6 +176,33 @@ void App::RunWindowed(int frames) {
     }
   }
 }
+
+#ifdef __EMSCRIPTEN__
+void App::RunInBrowser() {
+  lastCounter = SDL_GetPerformanceCounter();
+  // Never returns: the page's frame callback takes over, and this App lives as long as the page.
+  emscripten_set_main_loop_arg(&App::BrowserFrame, this, 0, 1);
+}
+
+void App::BrowserFrame(void* app) { static_cast<App*>(app)->StepBrowser(); }
+
+void App::StepBrowser() {
+  if (!PumpEvents() || engine->IsQuitRequested()) {
+    Finish();
+    emscripten_cancel_main_loop();
+    return;
+  }
+  Uint64 now = SDL_GetPerformanceCounter();
+  float dt = static_cast<float>(static_cast<double>(now - lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency()));
+  lastCounter = now;
+  if (isPaused) return;
+  engine->Frame(dt);
+  render->device()->Present();
+  // The services' workers and the saves' copy to lasting storage run here, between frames.
+  TaskThread::RunDue();
+  BrowserPage::EndFrame();
+}
+#endif
 
 // A replay always runs fixed 1/60 s frames so that it plays exactly as in the checker; in a
 // window each frame is also shown, at the speed it would be played.

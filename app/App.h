@@ -12,7 +12,8 @@ class Engine;
 class RenderSystem;
 class Window;
 
-// The game's main loop. In a window: SDL events feed the input, frames run on the real
+// The game's main loop. In a window (in the browser: a page's canvas, with the browser's frame
+// callback as the loop): SDL events feed the input, frames run on the real
 // clock (vsync, or a sleep to the target rate where vsync is missing), minimising pauses the
 // game, closing the window quits. Headless (asked for, or when no window can be opened): no
 // display, fixed 1/60 s frames, drawing into an offscreen image so screenshots still work.
@@ -41,6 +42,13 @@ class App {
   bool LoadContent();
   void RunHeadless(int frames);
   void RunWindowed(int frames);
+#ifdef __EMSCRIPTEN__
+  // The browser calls back once per display frame; the page must not block in a loop.
+  void RunInBrowser();
+  static void BrowserFrame(void* app);
+  void StepBrowser();
+  unsigned long long lastCounter = 0;
+#endif
   // The --replay run; false when the replay missed its outcome or could not be played.
   bool RunReplay(bool windowed);
   // Waits out the rest of a 1/60 s frame begun at `start` where the window has no vsync.

@@ -25,5 +25,11 @@ int main(int argc, char** argv) {
     return quill::LevelStarter::Launch(level, -1, errors) != nullptr;
   };
   App::replayRunner = &quill::SolutionPlayer::RunCommand;
+#ifdef __EMSCRIPTEN__
+  // In the browser Run() hands the loop to the page and never comes back, so the app must
+  // outlive this frame: it lives as long as the page.
+  return (new App(opt))->Run();
+#else
   return App(opt).Run();
+#endif
 }

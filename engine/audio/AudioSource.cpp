@@ -39,7 +39,7 @@ AudioSystem* AudioSource::Attach() {
 
 float AudioSource::Gain(float scale) const { return mute ? 0 : std::clamp(volume * scale, 0.0f, 1.0f); }
 
-VoiceId AudioSource::Start(const std::shared_ptr<const AudioClip>& c, float scale, bool isLoop, bool oneShot, float at) {
+VoiceId AudioSource::StartVoice(const std::shared_ptr<const AudioClip>& c, float scale, bool isLoop, bool oneShot, float at) {
   PlayRequest r;
   r.clip = c;
   r.source = gameObject ? gameObject->name : "";
@@ -65,7 +65,7 @@ void AudioSource::Play() {
   }
   if (!Attach()) return;
   if (main.voice) system->backend().Stop(main.voice);
-  main = {Start(c, 1, loop, false, startAt), 1};
+  main = {StartVoice(c, 1, loop, false, startAt), 1};
   if (paused) {
     for (Voiced& v : oneShots) system->backend().Resume(v.voice);
     paused = false;
@@ -114,7 +114,7 @@ void AudioSource::SetTime(float seconds) {
   if (!system || !main.voice || !system->backend().IsAlive(main.voice)) return;
   auto c = CurrentClip();
   system->backend().Stop(main.voice);
-  main = {c ? Start(c, 1, loop, false, startAt) : 0, 1};
+  main = {c ? StartVoice(c, 1, loop, false, startAt) : 0, 1};
   if (paused && main.voice) system->backend().Pause(main.voice);
 }
 
@@ -130,7 +130,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float vo
     return;
   }
   if (!Attach()) return;
-  if (VoiceId v = Start(oneShot, volumeScale, false, true, 0)) {
+  if (VoiceId v = StartVoice(oneShot, volumeScale, false, true, 0)) {
     oneShots.push_back({v, volumeScale});
     if (paused) system->backend().Pause(v);
   }

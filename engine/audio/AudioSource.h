@@ -57,7 +57,7 @@ class AudioSource : public Component {
     float scale = 1;
   };
   AudioSystem* Attach();
-  VoiceId Start(const std::shared_ptr<const AudioClip>& c, float scale, bool isLoop, bool oneShot, float at);
+  VoiceId StartVoice(const std::shared_ptr<const AudioClip>& c, float scale, bool isLoop, bool oneShot, float at);
   float Gain(float scale) const;
   void DropEndedVoices();
   void PushGain();

@@ -14,7 +14,7 @@ namespace qm {
 class GameObject;
 class Transform;
 class Collider2D;
-struct Collision2D;
+class Collision2D;
 struct PointerEventData;
 
 // Identifies a delayed call by the member it calls.

@@ -40,8 +40,10 @@ bool SameTypes(const std::vector<const std::type_info*>& seen, const GameObject*
   size_t k = 0;
   for (const GameObject* g : {own, body}) {
     if (!g) continue;
-    for (const auto& owned : g->Components())
-      if (k >= seen.size() || seen[k++] != &typeid(*owned)) return false;
+    for (const auto& owned : g->Components()) {
+      const Component& c = *owned;
+      if (k >= seen.size() || seen[k++] != &typeid(c)) return false;
+    }
   }
   return k == seen.size();
 }

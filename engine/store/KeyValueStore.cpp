@@ -212,7 +212,10 @@ template <class Prepare> bool KeyValueStore::Execute(const char* what, Prepare&&
     int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_DONE) {
+      if (CommitListener) CommitListener();
+      return true;
+    }
     if (!RecoverAfter(rc, what)) return false;
   }
   return false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -57,6 +58,9 @@ class KeyValueStore {
   // Replaces the process-wide store. Call at start-up (or in a test fixture) before anything
   // holds a reference from Default().
   static void SetDefault(const std::string& path);
+  // Told after every committed write. Where the file system itself is not lasting (the browser
+  // keeps files in memory), the platform copies the file to lasting storage from here.
+  static inline std::function<void()> CommitListener;
 
  private:
   struct Statements;

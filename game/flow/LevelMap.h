@@ -42,6 +42,7 @@ class LevelMap : public qm::Component {
   bool isFinished = false;
 
   // What a mode map may change.
+  using qm::Component::OnDrag;  // the pointer drag stays reachable beside the pin drag
   virtual void OnDrag(qm::Component* pin);
   virtual void ShowHint();
   virtual void Attach(qm::GameObject* ignored);

@@ -1,10 +1,36 @@
 #include "engine/platform/services/ConfigValues.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace qm {
+namespace {
+
+// The whole of `s` as a float, or false. Libraries without from_chars for floats (the browser
+// build's) read it with strtof, held to what from_chars would take: no leading space or plus
+// sign, no hexadecimal, nothing out of range.
+bool ParseFloat(const std::string& s, float& v) {
+  if (s.empty()) return false;
+#if defined(__cpp_lib_to_chars)
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && end == s.data() + s.size();
+#else
+  unsigned char first = static_cast<unsigned char>(s[0]);
+  if (std::isspace(first) || first == '+') return false;
+  size_t digits = s[0] == '-' ? 1 : 0;
+  if (s.size() > digits + 1 && s[digits] == '0' && (s[digits + 1] == 'x' || s[digits + 1] == 'X')) return false;
+  errno = 0;
+  char* end = nullptr;
+  v = std::strtof(s.c_str(), &end);
+  return errno != ERANGE && end == s.data() + s.size();
+#endif
+}
+
+}  // namespace
 
 ConfigValues::ConfigValues(nlohmann::json object) {
   if (object.is_object()) values = std::move(object);
@@ -34,8 +60,7 @@ float ConfigValues::GetFloat(const std::string& key, float def) const {
   if (it->is_string()) {
     const std::string& s = it->get_ref<const std::string&>();
     float v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && end == s.data() + s.size() && !s.empty() && std::isfinite(v) ? v : def;
+    return ParseFloat(s, v) && std::isfinite(v) ? v : def;
   }
   return def;
 }

@@ -63,7 +63,7 @@ DesktopAnalytics::DesktopAnalytics(DesktopAnalyticsSettings s)
       if (auto doc = ParseObject(*text, settings.configCachePath)) active = ConfigValues(*doc);
 }
 
-DesktopAnalytics::~DesktopAnalytics() = default;
+DesktopAnalytics::~DesktopAnalytics() { *isAlive = false; }
 
 bool DesktopAnalytics::OpenLog() {
   if (eventLog.is_open()) return true;
@@ -88,6 +88,7 @@ void DesktopAnalytics::LogEvent(const std::string& name) {
     if (unsent.size() > settings.maxUnsent) {
       Log::Warn("analytics: upload backlog full; dropping the oldest event (kept in the local log)");
       unsent.erase(unsent.begin());
+      if (inFlight > 0) --inFlight;
     }
     if (unsent.size() >= std::min(uploadAt, settings.maxUnsent)) Upload();
   });
@@ -98,23 +99,30 @@ void DesktopAnalytics::Flush() {
 }
 
 void DesktopAnalytics::Upload() {
-  if (unsent.empty() || settings.uploadUrl.empty()) return;
+  if (inFlight > 0 || unsent.empty() || settings.uploadUrl.empty()) return;
   HttpRequest request;
   request.method = "POST";
   request.url = settings.uploadUrl;
   request.headers = {"Content-Type: application/json"};
   request.body = nlohmann::json(unsent).dump();
   request.timeoutSeconds = settings.requestTimeoutSeconds;
-  HttpResponse response = HttpClient::Perform(request);
-  if (response.isSuccess) {
-    unsent.clear();
-    uploadAt = settings.uploadBatchSize;
-  } else {
-    // Kept for the next batch, tried once a full batch more has come rather than at every
-    // event; the local log has them whatever happens.
-    uploadAt = unsent.size() + settings.uploadBatchSize;
-    Log::Warn("analytics: upload of " + std::to_string(unsent.size()) + " events failed: " + response.error);
-  }
+  inFlight = unsent.size();
+  // On desktop the answer comes before Send returns; in the browser it comes on a later frame,
+  // when events logged meanwhile wait behind the ones sent, and this service may be gone.
+  HttpClient::Send(request, [this, isAlive = isAlive](const HttpResponse& response) {
+    if (!*isAlive) return;
+    size_t sent = std::min(inFlight, unsent.size());
+    inFlight = 0;
+    if (response.isSuccess) {
+      unsent.erase(unsent.begin(), unsent.begin() + static_cast<std::ptrdiff_t>(sent));
+      uploadAt = settings.uploadBatchSize;
+    } else {
+      // Kept for the next batch, tried once a full batch more has come rather than at every
+      // event; the local log has them whatever happens.
+      uploadAt = unsent.size() + settings.uploadBatchSize;
+      Log::Warn("analytics: upload of " + std::to_string(unsent.size()) + " events failed: " + response.error);
+    }
+  });
 }
 
 std::optional<nlohmann::json> DesktopAnalytics::ReadConfig() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -53,6 +54,8 @@ class DesktopAnalytics : public IAnalytics {
   std::ofstream eventLog;                // worker only
   std::vector<nlohmann::json> unsent;    // worker only
   size_t uploadAt = 0;                   // worker only: backlog size that starts the next upload
+  size_t inFlight = 0;                   // worker only: the oldest unsent events, being uploaded
+  std::shared_ptr<bool> isAlive = std::make_shared<bool>(true);  // false once destroyed
   mutable std::mutex configMutex;
   ConfigValues active;
   std::optional<ConfigValues> fetched;

@@ -99,4 +99,8 @@ HttpResponse HttpClient::Perform(const HttpRequest& request, const std::function
   return response;
 }
 
+void HttpClient::Send(const HttpRequest& request, std::function<void(const HttpResponse&)> done) {
+  done(Perform(request));
+}
+
 }  // namespace qm

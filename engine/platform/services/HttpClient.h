@@ -34,6 +34,10 @@ class HttpClient {
   // transfer once set.
   static HttpResponse Perform(const HttpRequest& request, const std::function<void(int64_t)>& onBytes = {},
                               const std::atomic<bool>* cancel = nullptr);
+  // Sends without needing to wait: `done` gets the outcome. On desktop this is Perform, and
+  // `done` runs before Send returns (callers are worker threads); in the browser the page's
+  // fetch sends it and `done` runs on the main loop later.
+  static void Send(const HttpRequest& request, std::function<void(const HttpResponse&)> done);
 };
 
 }  // namespace qm

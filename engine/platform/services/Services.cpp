@@ -1,11 +1,6 @@
 #include "engine/platform/services/Services.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/services/DesktopNetwork.h"
-#include "engine/platform/services/DesktopNotifications.h"
-#include "engine/platform/services/DesktopShare.h"
-#include "engine/platform/services/DesktopStorePage.h"
-#include "engine/platform/services/DesktopVibration.h"
 #include "engine/platform/services/RecordingAdNetwork.h"
 #include "engine/platform/services/RecordingAnalytics.h"
 #include "engine/platform/services/RecordingNetwork.h"
@@ -40,10 +35,6 @@ template <class Fake, class Interface> Interface& Get(std::shared_ptr<Interface>
   return *slot;
 }
 
-std::string InDir(const std::string& path, const std::string& dir, const char* name) {
-  return path.empty() ? dir + "/" + name : path;
-}
-
 }  // namespace
 
 IAnalytics& Services::Analytics() { return Get<RecordingAnalytics>(Current().analytics, "analytics"); }
@@ -63,22 +54,6 @@ void Services::Install(std::shared_ptr<INetwork> s) { Current().network = std::m
 void Services::Install(std::shared_ptr<IVibration> s) { Current().vibration = std::move(s); }
 void Services::Install(std::shared_ptr<IShare> s) { Current().share = std::move(s); }
 void Services::Install(std::shared_ptr<IStorePage> s) { Current().storePage = std::move(s); }
-
-void Services::InstallDesktop(const DesktopServiceSettings& settings) {
-  DesktopAnalyticsSettings analytics = settings.analytics;
-  analytics.eventLogPath = InDir(analytics.eventLogPath, settings.dataDir, "events.jsonl");
-  analytics.configCachePath = InDir(analytics.configCachePath, settings.dataDir, "remote-config.json");
-  analytics.configFile = InDir(analytics.configFile, settings.dataDir, "remote-config-local.json");
-  auto share = std::make_shared<DesktopShare>();
-  Registry& r = Current();
-  r.analytics = std::make_shared<DesktopAnalytics>(analytics);
-  r.ads = std::make_shared<HouseAdNetwork>(settings.ads);
-  r.notifications = std::make_shared<DesktopNotifications>(settings.dataDir + "/notifications.json");
-  r.network = std::make_shared<DesktopNetwork>();
-  r.vibration = std::make_shared<DesktopVibration>();
-  r.share = share;
-  r.storePage = std::make_shared<DesktopStorePage>(settings.storePageUrlPrefix, share);
-}
 
 RecordingServices Services::InstallRecording() {
   RecordingServices fakes{std::make_shared<RecordingAnalytics>(),     std::make_shared<RecordingAdNetwork>(),

@@ -63,6 +63,9 @@ class Services {
   static void Install(std::shared_ptr<IStorePage> service);
 
   static void InstallDesktop(const DesktopServiceSettings& settings);
+  // The browser page's set: the desktop services that need no thread of their own (their
+  // workers run on the main loop there) and no sockets; the network reports itself offline.
+  static void InstallBrowser(const DesktopServiceSettings& settings);
   static RecordingServices InstallRecording();
   // Drops every service (stopping their threads).
   static void Reset();

@@ -13,6 +13,8 @@ TaskThread::~TaskThread() {
   thread.join();
 }
 
+bool TaskThread::IsCurrent() const { return std::this_thread::get_id() == thread.get_id(); }
+
 void TaskThread::Post(std::function<void()> task) { PostAfter(0.0, std::move(task)); }
 
 void TaskThread::PostAfter(double seconds, std::function<void()> task) {

@@ -22,7 +22,11 @@ class TaskThread {
 
   void Post(std::function<void()> task);
   void PostAfter(double seconds, std::function<void()> task);
-  bool IsCurrent() const { return std::this_thread::get_id() == thread.get_id(); }
+  bool IsCurrent() const;
+
+  // The browser build has no threads: every TaskThread's tasks run on the main thread, from
+  // this call, once a frame (tasks not yet due wait for a later frame).
+  static void RunDue();
 
  private:
   using Key = std::pair<std::chrono::steady_clock::time_point, uint64_t>;
@@ -33,6 +37,7 @@ class TaskThread {
   std::map<Key, std::function<void()>> tasks;
   uint64_t sequence = 0;
   bool isStopping = false;
+  bool isRunningTask = false;  // browser build: a task of this one is running now
   std::thread thread;
 };
 
