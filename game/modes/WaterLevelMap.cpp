@@ -41,6 +41,18 @@ NormalLevelMap* SelectedNormalMap() {
 }
 }  // namespace
 
+bool WaterLevelMap::NumberLiquids(qm::GameObject* pieces) {
+  int water = 0, lava = 0;
+  for (LiquidSpawner* body : pieces->GetComponentsInChildren<LiquidSpawner>(true)) {
+    if (!body->gameObject->activeSelf()) continue;
+    if (Has(body->gameObject->name, "Magma"))
+      body->SetId(lava++);
+    else if (Has(body->gameObject->name, "Water"))
+      body->SetId(water++);
+  }
+  return water + lava > 0;
+}
+
 void WaterLevelMap::Init() {
   if (isInit) return;
   isPrincess = isMonster = isHero = isTreasure = false;
@@ -48,17 +60,7 @@ void WaterLevelMap::Init() {
   dynamicObj = PiecesOf(gameObject);
   qm::GameObject* pieces = dynamicObj.get();
   if (!pieces) return;
-  int water = 0, lava = 0;
-  for (LiquidSpawner* body : pieces->GetComponentsInChildren<LiquidSpawner>(true)) {
-    if (!body->gameObject->activeSelf()) continue;
-    if (Has(body->gameObject->name, "Magma")) {
-      body->SetId(lava++);
-      haveWater = true;
-    } else if (Has(body->gameObject->name, "Water")) {
-      body->SetId(water++);
-      haveWater = true;
-    }
-  }
+  haveWater = NumberLiquids(pieces) || haveWater;
   for (int i = 0; i < pieces->childCount(); ++i) {
     qm::GameObject* child = pieces->GetChild(i);
     if (!child->activeSelf()) continue;
