@@ -58,8 +58,8 @@ void ModeButton::Update() {
 
 // A mode without levels of its own says "Coming soon", so a tap tells the player more levels are
 // coming, whatever the mode, rather than promising an unlock level. Mode 1 lists its levels in
-// the challenge-level panel; until that panel is in the game the mode starts at its highest
-// open level. The other modes have no levels of their own yet.
+// the challenge-level panel; until that panel is in the game it, and the sword mode, start at
+// their highest open level. The other modes have no levels of their own yet.
 void ModeButton::OnSelected() {
   const int total = LevelManager::Instance ? LevelManager::Instance->GetTotalLevel(mode) : 0;
   if (total == 0) {
@@ -74,7 +74,7 @@ void ModeButton::OnSelected() {
     }
     return;
   }
-  if (mode == 1) {
+  if (mode == 1 || mode == 4) {
     if (ModeButtonManager::Instance) ModeButtonManager::Instance->OnSelected(mode);
     return;
   }
