@@ -17,6 +17,7 @@
 #include "game/modes/HandTut.h"
 #include "game/modes/LiquidSpawner.h"
 #include "game/modes/RockSpawner.h"
+#include "game/objects/TouchBombHandler.h"
 #include "game/progress/HeartManager.h"
 #include "game/ui/GameUI.h"
 
@@ -73,6 +74,11 @@ void WaterLevelMap::Init() {
       ++goblinCount;
     }
     if (child->CompareTag("Niffle")) {
+      isMonster = true;
+      ++goblinCount;
+    }
+    // A ticking bomb left to run out is beaten like a monster.
+    if (child->GetComponent<TouchBombHandler>()) {
       isMonster = true;
       ++goblinCount;
     }

@@ -24,6 +24,8 @@
 #include "game/objects/SpikeRock.h"
 #include "game/objects/SpikeTrap.h"
 #include "game/objects/SpikeTrap2.h"
+#include "game/objects/TouchBombHandler.h"
+#include "engine/ui/Text.h"
 #include "game/progress/PrefInfo.h"
 #include "tests/game/scene/ShippedGame.h"
 
@@ -139,6 +141,9 @@ TEST(ShippedPieces, TrapsAndBombsInTheirRounds) {
          EXPECT_TRUE(TheHero()->isDead);
        }},
       {"Level 13/round 1", In::LosingMove, V::Lose, [] { EXPECT_TRUE(TheHero()->isDead) << "the spiked block came down"; }},
+      {"Level 13/round 3", In::Idle, V::Win,
+       [] { EXPECT_EQ(Find<TouchBombHandler>()->timerText->text, "BOMB DEFUSED!") << "left alone, the bomb wins the round"; }},
+      {"Level 13/round 3", In::LosingMove, V::Lose, [] { EXPECT_FALSE(Find<TouchBombHandler>()->isActive); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.round);
