@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/actors/Goblin.h"
 #include "game/objects/Sword.h"
 #include "tests/game/objects/PieceFixture.h"
 
@@ -66,6 +67,33 @@ TEST(Sword, ASwordDroppedOnStoneClattersOnceInAWhile) {
   level.Run(1.5f);
   EXPECT_EQ(level.Plays("audio/recipes/sword_clatter.json"), 1);
   EXPECT_EQ(level.Volume("audio/recipes/sword_clatter.json"), 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Sword, TheArmedHeroBeatsTheGoblinThatAttacksIt) {
+  for (bool isArmed : {true, false}) {
+    SCOPED_TRACE(isArmed ? "armed" : "unarmed");
+    test::PieceLevel level(4, 1);
+    Hero* hero = level.StillHero({-1.2f, 0});
+    if (isArmed) level.Piece<Sword>("prefabs/sword.json", {-0.63f, 0.02f});
+    qm::GameObject* goblin = test::Place("prefabs/goblin.json", {1.5f, 0});
+    ASSERT_TRUE(goblin);
+    auto* g = goblin->GetComponent<Goblin>();
+    ASSERT_TRUE(g);
+    level.Run(6.0f);
+    if (isArmed) {
+      EXPECT_TRUE(hero->isCarryingSword);
+      EXPECT_TRUE(g->isDead) << "struck down by the counter-attack";
+      EXPECT_FALSE(hero->isDead);
+      EXPECT_EQ(hero->CurrentAnimation().find("_sword"), hero->CurrentAnimation().size() - 6) << hero->CurrentAnimation();
+    } else {
+      EXPECT_TRUE(hero->isDead);
+      EXPECT_FALSE(g->isDead);
+    }
+  }
 }
 
 }  // namespace
