@@ -52,7 +52,7 @@ TEST(ArrowTrap, ACreatureCrossingTheLineGetsOneVolleyOfThreeParallelArrows) {
   std::vector<Arrow*> arrows = level.FlyingArrows();
   ASSERT_EQ(arrows.size(), 3u);
   EXPECT_FALSE(bow->gameObject->GetChild(0)->activeSelf()) << "the nocked arrow has left";
-  EXPECT_EQ(level.Plays("audio/recipes/bow_shot.json"), 1);
+  EXPECT_EQ(level.Plays("audio/recipes/bow_trap_shot.json"), 1);
   std::vector<float> ys;
   for (Arrow* a : arrows) {
     ys.push_back(a->transform->position().y);
@@ -67,10 +67,10 @@ TEST(ArrowTrap, ACreatureCrossingTheLineGetsOneVolleyOfThreeParallelArrows) {
   // Still there, still seen: the bow does not fire again.
   level.Walker("Goblin", {0.5f, 0.5f});
   level.Run(1.0f);
-  EXPECT_EQ(level.Plays("audio/recipes/bow_shot.json"), 1);
+  EXPECT_EQ(level.Plays("audio/recipes/bow_trap_shot.json"), 1);
   bow->ResetArrow();
   level.Run(0.5f);
-  EXPECT_EQ(level.Plays("audio/recipes/bow_shot.json"), 2) << "re-armed, it fires at what it sees";
+  EXPECT_EQ(level.Plays("audio/recipes/bow_trap_shot.json"), 2) << "re-armed, it fires at what it sees";
 }
 
 TEST(ArrowTrap, WhatSetsABowOrAStalactiteOff) {
