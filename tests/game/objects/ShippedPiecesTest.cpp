@@ -105,6 +105,21 @@ TEST(ShippedPieces, EatenFoodWinsAtOnceAndAFoodKeyEatenBeforeIsNotCountedAgain) 
   }
 }
 
+TEST(ShippedPieces, ItemsTheHeroNeverReachesAreTakenWhenTheRoundIsWon) {
+  ShippedGame game;
+  ShippedRoundPlay play(game, "Level 13/round 2", ShippedRoundPlay::Input::Solution);
+  ASSERT_TRUE(play.Start());
+  std::vector<ItemObject*> shelf;
+  for (ItemObject* item : Pieces()->GetComponentsInChildren<ItemObject>(true)) shelf.push_back(item);
+  ASSERT_EQ(shelf.size(), 2u) << "the chicken and the shield on the high shelf";
+  play.PlayUntil(2.0f);
+  for (ItemObject* item : shelf) EXPECT_TRUE(item->gameObject->activeSelf()) << "out of the hero's reach";
+  play.PlayUntil(30);
+  ASSERT_EQ(play.Player().verdict(), Solution::Verdict::Win);
+  for (ItemObject* item : shelf) EXPECT_FALSE(item->gameObject->activeSelf()) << item->gameObject->name;
+  EXPECT_TRUE(TheHero()->isShield);
+}
+
 // What each trap and bomb does in the round it ships in, under the recorded input.
 TEST(ShippedPieces, TrapsAndBombsInTheirRounds) {
   struct Case {
