@@ -17,6 +17,8 @@
 #include "game/modes/Gold.h"
 #include "game/modes/LiquidSpawner.h"
 #include "game/modes/RockSpawner.h"
+#include "game/objects/Bomb.h"
+#include "game/objects/ItemObject.h"
 #include "game/ui/SettingPanel.h"
 
 namespace quill {
@@ -188,6 +190,16 @@ void LiquidDrop::OnLiquidContact(qm::GameObject* other) {
     }
     ++COIN_COUNT;
     if (Gold* coin = other->GetComponent<Gold>()) coin->Destroy();
+    return;
+  }
+  if (isMagma && other->CompareTag("Bomb")) {
+    if (Bomb* bomb = other->GetComponent<Bomb>()) bomb->Explode();
+    return;
+  }
+  if (isMagma && (other->CompareTag("Food") || other->CompareTag("Item"))) {
+    if (EffectManager* fx = EffectManager::Instance)
+      if (EffectAbstract* effect = fx->Get(0)) effect->Active(transform->position());
+    if (ItemObject* item = other->GetComponent<ItemObject>()) item->Destroy();
     return;
   }
   if (other->CompareTag("Ground")) {

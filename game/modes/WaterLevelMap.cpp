@@ -17,6 +17,7 @@
 #include "game/modes/HandTut.h"
 #include "game/modes/LiquidSpawner.h"
 #include "game/modes/RockSpawner.h"
+#include "game/objects/TouchBombHandler.h"
 #include "game/progress/HeartManager.h"
 #include "game/ui/GameUI.h"
 
@@ -41,6 +42,18 @@ NormalLevelMap* SelectedNormalMap() {
 }
 }  // namespace
 
+bool WaterLevelMap::NumberLiquids(qm::GameObject* pieces) {
+  int water = 0, lava = 0;
+  for (LiquidSpawner* body : pieces->GetComponentsInChildren<LiquidSpawner>(true)) {
+    if (!body->gameObject->activeSelf()) continue;
+    if (Has(body->gameObject->name, "Magma"))
+      body->SetId(lava++);
+    else if (Has(body->gameObject->name, "Water"))
+      body->SetId(water++);
+  }
+  return water + lava > 0;
+}
+
 void WaterLevelMap::Init() {
   if (isInit) return;
   isPrincess = isMonster = isHero = isTreasure = false;
@@ -48,17 +61,7 @@ void WaterLevelMap::Init() {
   dynamicObj = PiecesOf(gameObject);
   qm::GameObject* pieces = dynamicObj.get();
   if (!pieces) return;
-  int water = 0, lava = 0;
-  for (LiquidSpawner* body : pieces->GetComponentsInChildren<LiquidSpawner>(true)) {
-    if (!body->gameObject->activeSelf()) continue;
-    if (Has(body->gameObject->name, "Magma")) {
-      body->SetId(lava++);
-      haveWater = true;
-    } else if (Has(body->gameObject->name, "Water")) {
-      body->SetId(water++);
-      haveWater = true;
-    }
-  }
+  haveWater = NumberLiquids(pieces) || haveWater;
   for (int i = 0; i < pieces->childCount(); ++i) {
     qm::GameObject* child = pieces->GetChild(i);
     if (!child->activeSelf()) continue;
@@ -71,6 +74,11 @@ void WaterLevelMap::Init() {
       ++goblinCount;
     }
     if (child->CompareTag("Niffle")) {
+      isMonster = true;
+      ++goblinCount;
+    }
+    // A ticking bomb left to run out is beaten like a monster.
+    if (child->GetComponent<TouchBombHandler>()) {
       isMonster = true;
       ++goblinCount;
     }

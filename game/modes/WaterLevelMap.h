@@ -46,6 +46,9 @@ class WaterLevelMap : public LevelMap {
   // Keeps the flat level index the mission gave the round: `level` is the mission's number.
   void SetUp(int level) override;
 
+  // Gives every active body of water or lava under `pieces` its pool index (the water bodies
+  // and the lava bodies each counted from 0, by name); true when there is any.
+  static bool NumberLiquids(qm::GameObject* pieces);
   // A rock where `obj` is, for a liquid body's authored collision event.
   void GenRock(qm::GameObject* obj, qm::GameObject* other);
   void HideLevel();

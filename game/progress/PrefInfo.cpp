@@ -28,6 +28,9 @@ std::string PrefInfo::RoundFinishedKey(int level, int mode, int round) {
 }
 std::string PrefInfo::TotalUnlockedLevelKey(int mode) { return "TotalUnlockedLevel_" + ModeName(mode); }
 std::string PrefInfo::HintKey(int level, int mode) { return "Hint" + N(level) + "_" + ModeName(mode); }
+std::string PrefInfo::CollectedKeyKey(int level, int mode, int round) {
+  return "Key" + N(level) + "_" + ModeName(mode) + "_" + N(round);
+}
 
 int PrefInfo::GetCoin() { return Store().GetInt(CoinKey, 0); }
 void PrefInfo::SetCoin(int total) { Store().SetInt(CoinKey, total); }
@@ -119,6 +122,8 @@ void PrefInfo::SetHint(int level, int mode, bool active) { Store().SetInt(HintKe
 
 int PrefInfo::GetRate() { return Store().GetInt("Rate", 0); }
 void PrefInfo::SetRate(int value) { Store().SetInt("Rate", value); }
+bool PrefInfo::IsKeyCollected(int level, int mode, int round) { return Store().GetInt(CollectedKeyKey(level, mode, round), 0) == 1; }
+void PrefInfo::SetKeyCollected(int level, int mode, int round) { Store().SetInt(CollectedKeyKey(level, mode, round), 1); }
 bool PrefInfo::IsLowSettings() { return Store().GetInt("LowSettings", 0) == 1; }
 void PrefInfo::SetLowSettings(bool active) { Store().SetInt("LowSettings", Flag(active)); }
 

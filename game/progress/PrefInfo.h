@@ -78,6 +78,9 @@ class PrefInfo {
   // Keys that other screens own but that live in the same store.
   static int GetRate();
   static void SetRate(int value);
+  // The key item of round `round` of level `level` has been collected (the items' record).
+  static bool IsKeyCollected(int level, int mode, int round);
+  static void SetKeyCollected(int level, int mode, int round);
   static bool IsLowSettings();
   static void SetLowSettings(bool active);
 
@@ -96,6 +99,7 @@ class PrefInfo {
   static std::string RoundFinishedKey(int level, int mode, int round);
   static std::string TotalUnlockedLevelKey(int mode);
   static std::string HintKey(int level, int mode);
+  static std::string CollectedKeyKey(int level, int mode, int round);
   static const char* const LastDieTimeKey;
   static const char* const HeartKey;
   static const char* const CoinKey;

@@ -5,6 +5,7 @@
 
 #include "engine/reflect/AssetCheck.h"
 #include "engine/reflect/Assets.h"
+#include "game/flow/GameMode.h"
 #include "game/flow/LevelCatalogue.h"
 #include "game/replay/LevelStarter.h"
 #include "game/replay/Solution.h"
@@ -44,6 +45,8 @@ std::vector<std::string> SolutionCheck::CheckFile(const std::string& rel) {
   else if (mode == 0 && (number > static_cast<int>(c->missionRounds.size()) ||
                          s->round >= c->missionRounds[static_cast<size_t>(number - 1)]))
     errors.push_back(rel + ": /round: " + s->level + " has no round " + std::to_string(s->round));
+  else if (mode != 0 && s->round != 0)
+    errors.push_back(rel + ": /round: " + s->level + " is a challenge level, played as its one round 0");
   return errors;
 }
 
@@ -57,6 +60,12 @@ std::vector<std::string> SolutionCheck::CheckAssets(const std::string& root) {
       const std::string rel = Solution::FilePath("Block/" + std::to_string(m + 1), r);
       std::error_code ec;
       if (!fs::is_regular_file(root + "/" + rel, ec)) errors.push_back(rel + ": missing: every shipped round needs a recorded solution");
+    }
+  for (size_t m = 1; m < c->levelCounts.size(); ++m)
+    for (int n = 1; n <= c->levelCounts[m]; ++n) {
+      const std::string rel = Solution::FilePath(GameModeName(static_cast<int>(m)) + "/" + std::to_string(n), 0);
+      std::error_code ec;
+      if (!fs::is_regular_file(root + "/" + rel, ec)) errors.push_back(rel + ": missing: every shipped level needs a recorded solution");
     }
   return errors;
 }
