@@ -172,7 +172,7 @@ TEST(ShippedPieces, TrapsAndBombsInTheirRounds) {
 }
 
 // The home screen's sword mode button to the first sword level, won by its recorded pull.
-TEST(ShippedPieces, TheSwordModeButtonStartsSwordLevelOneWhereTheHeroTakesUpTheSword) {
+TEST(ShippedPieces, TheSwordModeButtonsGridStartsSwordLevelOneWhereTheHeroTakesUpTheSword) {
   ShippedGame game;
   game.engine.GetSystem<qm::InputSystem>();
   game.Screen(270, 480);
@@ -186,11 +186,18 @@ TEST(ShippedPieces, TheSwordModeButtonStartsSwordLevelOneWhereTheHeroTakesUpTheS
   qm::GameObject* button = Home::Instance->gameObject->FindChild("Modes/Mode 4");
   ASSERT_TRUE(button && button->activeInHierarchy());
   auto* canvas = qm::GameObject::Find("Canvas")->GetComponent<qm::Canvas>();
-  qm::Vec2 c[4];
-  button->GetComponent<qm::RectTransform>()->GetCanvasCorners(c);
-  sim.Press(canvas->CanvasToScreen((c[0] + c[2]) * 0.5f), 1);
-  sim.Step();
-  sim.Release(1);
+  auto tap = [&](qm::GameObject* o) {
+    qm::Vec2 c[4];
+    o->GetComponent<qm::RectTransform>()->GetCanvasCorners(c);
+    sim.Press(canvas->CanvasToScreen((c[0] + c[2]) * 0.5f), 1);
+    sim.Step();
+    sim.Release(1);
+  };
+  tap(button);
+  sim.StepSeconds(0.6f);  // the mode's level grid opens
+  qm::GameObject* first = canvas->gameObject->FindChild("Panels/Level Challenge Panel/Window/Open/Grid/Level 1");
+  ASSERT_TRUE(first && first->activeInHierarchy()) << "the sword mode's grid offers its first level";
+  tap(first);
   GameController* gc = GameController::Instance;
   for (int i = 0; i < 300 && !(gc->currentMode == 4 && gc->levelManager->selectedLevelMap); ++i) sim.Step();
   ASSERT_EQ(gc->currentMode, 4);
