@@ -27,6 +27,8 @@ class TreasureChest : public Princess {
   static constexpr float UprightTo = 5;     // close enough to upright
 
   void Start() override;
+  // A chest stays where it lands: it never looks about for a plant as a princess does.
+  void Update() override {}
   void OnCollisionEnter2D(const qm::Collision2D& collision) override;
   void OnTriggerEnter2D(qm::Collider2D* other) override;
 
