@@ -52,7 +52,8 @@ void Plant::OnCollisionEnter2D(const qm::Collision2D& collision) {
 // Every creature that touches it is bitten, in the order the contacts come, even two in one
 // step: the bite does not wait for the one before to end.
 void Plant::Eat(qm::GameObject* victimObject) {
-  Character* victim = victimObject->GetComponentInParent<Character>();
+  // A body it has already eaten may touch it again as it falls; it is not bitten twice.
+  Character* victim = LivingCharacterOf(victimObject);
   if (!victim) return;
   PlayClip(goblinSlashSFX, 1);
   SetAnim("map21/lv3_attack", false);

@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/reflect/Prefab.h"
 #include "game/actors/Hero.h"
+#include "game/fx/EffectAbstract.h"
 #include "game/modes/LiquidDrop.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/game/RecordingMap.h"
@@ -76,6 +77,18 @@ struct CreatureLevel {
     drop->AddComponent<LiquidDrop>()->isMagma = magma;
     drop->SetActive(true);
     return drop;
+  }
+  // Pools the death effect (kind 2) of the shipped game, so a test can see it shown.
+  void PoolDeathEffect() {
+    game.effects->prefabs = {"", "", "prefabs/fx/02_hero_death"};
+    game.effects->Awake();
+  }
+  // Death effects showing now.
+  int DeathEffectsShown() const {
+    int n = 0;
+    if (game.effects->list.size() > 2)
+      for (auto& fx : game.effects->list[2]) n += fx && fx->gameObject->activeSelf();
+    return n;
   }
   void Run(float seconds) { game.engine.RunSeconds(seconds); }
   bool RunUntil(const std::function<bool()>& done, float seconds) {
