@@ -4,6 +4,7 @@
 #include "game/actors/Goblin.h"
 #include "game/actors/Plant.h"
 #include "game/actors/Spider.h"
+#include "game/actors/SpiderMove.h"
 #include "tests/game/actors/CreatureFixture.h"
 
 using namespace quill;
@@ -108,6 +109,25 @@ TEST(Spider, GasDoesNotHarmItButFrostDoes) {
       EXPECT_EQ(spider->CurrentAnimation(), "frezzen");
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpiderMove, DriftsAtItsVelocityOnceItsDelayHasPassed) {
+  test::CreatureLevel level;
+  qm::GameObject* go = qm::GameObject::Create("Thread");
+  go->transform->localPosition = {1, 3, 0};
+  auto* mover = go->AddComponent<SpiderMove>();
+  mover->move = {0, -0.5f, 0};
+  mover->delay = 1;
+  level.Run(0.95f);
+  EXPECT_NEAR(go->transform->localPosition.y, 3, 1e-4f);
+  level.Run(2.05f);
+  // 2 s of drifting at half a unit a second, give or take the frame it started in.
+  EXPECT_NEAR(go->transform->localPosition.y, 2, 0.02f);
+  EXPECT_NEAR(go->transform->localPosition.x, 1, 1e-4f);
 }
 
 }  // namespace
