@@ -17,10 +17,7 @@ Creature::Contact Creature::Read(const qm::Collision2D& collision) {
   Contact c;
   c.other = collision.gameObject;
   c.maxImpulse = collision.MaxNormalImpulse();
-  if (collision.contactCount() > 0) {
-    c.point0 = collision.GetContact(0).point;
-    c.impulse0 = collision.GetContact(0).normalImpulse;
-  }
+  if (collision.contactCount() > 0) c.point0 = collision.GetContact(0).point;
   return c;
 }
 

@@ -29,12 +29,11 @@ class Creature : public Character {
   static constexpr int DeadDrawOrder = -4;
 
   // One solid contact: what was touched, the largest normal impulse over its points and
-  // where its first point is, with that point's own impulse.
+  // where its first point is.
   struct Contact {
     qm::GameObject* other = nullptr;
     float maxImpulse = 0;
     qm::Vec2 point0{};
-    float impulse0 = 0;
   };
   static Contact Read(const qm::Collision2D& collision);
 

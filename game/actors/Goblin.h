@@ -21,7 +21,10 @@ class Goblin : public Hunter {
 
   static constexpr int StolenCoins = 15;  // more than this lose the level
 
-  Goblin() { angle = 1.0471976f; }
+  Goblin() {
+    angle = 1.0471976f;
+    offset = {0.4f, 0};
+  }
 
   void Start() override;
   void Update() override;

@@ -8,6 +8,7 @@
 #include "engine/reflect/AssetCheck.h"
 #include "engine/reflect/Assets.h"
 #include "engine/reflect/Prefab.h"
+#include "tools/levelcheck/CreatureAnimations.h"
 #include "tools/synth/Recipe.h"
 
 namespace qm {
@@ -55,7 +56,8 @@ std::vector<std::string> LevelCheck::CheckFile(const std::string& rel, bool& kno
     if (!j) return {error};
     // Each file is built on its own, in its own engine, exactly as the game would load it.
     Engine engine;
-    Prefab::BuildInto(*j, rel, Prefab::StagingRoot(), errors);
+    GameObject* built = Prefab::BuildInto(*j, rel, Prefab::StagingRoot(), errors);
+    for (std::string& e : CreatureAnimations::Check(rel, built)) errors.push_back(std::move(e));
     return errors;
   }
   if (top == "scenes") {
