@@ -11,6 +11,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/progress/PrefInfo.h"
 #include "game/ui/FinishEndlessPanel.h"
+#include "game/ui/Home.h"
 #include "game/ui/MessagePanel.h"
 #include "game/ui/ModeButtonManager.h"
 
@@ -62,6 +63,11 @@ void ModeButton::Update() {
 // open level. The other modes have no levels of their own yet.
 void ModeButton::OnSelected() {
   const int total = LevelManager::Instance ? LevelManager::Instance->GetTotalLevel(mode) : 0;
+  // The IQ mode opens by packs, each with its own unlock level: the home screen decides.
+  if (mode == 5 && total > 0 && Home::Instance && Controller::Instance) {
+    Home::Instance->PlayIQMode(Controller::Instance->iqPack);
+    return;
+  }
   if (total == 0) {
     if (FinishEndlessPanel::Instance) FinishEndlessPanel::Instance->SetUp(MoreLevelsText);
     return;
