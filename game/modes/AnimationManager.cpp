@@ -12,7 +12,7 @@ QM_TYPE(AnimationManager)
 void AnimationManager::Awake() {
   ctrs.clear();
   for (qm::Component* c : gameObject->GetComponentsInChildren<qm::Component>(true))
-    if (auto* ctr = dynamic_cast<IAnimController*>(c)) ctrs.push_back(ctr);
+    if (dynamic_cast<IAnimController*>(c)) ctrs.emplace_back(c);
 }
 
 void AnimationManager::OnClipEvent(const qm::ClipEvent& e) {
@@ -24,7 +24,8 @@ void AnimationManager::OnClipEvent(const qm::ClipEvent& e) {
 }
 
 IAnimController* AnimationManager::Controller(int index) const {
-  return index >= 0 && index < static_cast<int>(ctrs.size()) ? ctrs[static_cast<size_t>(index)] : nullptr;
+  if (index < 0 || index >= static_cast<int>(ctrs.size())) return nullptr;
+  return dynamic_cast<IAnimController*>(ctrs[static_cast<size_t>(index)].get());
 }
 
 void AnimationManager::SetAnimation(const qm::ClipEvent& e) {

@@ -3,6 +3,7 @@
 
 #include "engine/anim/ClipEventReceiver.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "game/modes/IAnimController.h"
 
 namespace quill {
@@ -16,7 +17,8 @@ namespace quill {
 //   Shake: float = seconds, int = power in hundredths
 class AnimationManager : public qm::Component, public qm::ClipEventReceiver {
  public:
-  std::vector<IAnimController*> ctrs;
+  // The characters' controllers, held by their components so that one destroyed is skipped.
+  std::vector<qm::ObjectRef<qm::Component>> ctrs;
 
   void Awake() override;
   void OnClipEvent(const qm::ClipEvent& e) override;

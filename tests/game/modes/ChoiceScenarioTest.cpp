@@ -10,6 +10,7 @@
 
 #include "../scene/ShippedGame.h"
 #include "game/ui/ResultPanelFail.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSimulator.h"
 #include "engine/render/NullRenderDevice.h"
@@ -130,6 +131,26 @@ TEST_F(RiddleRound, ASecondTapDuringTheOutcomeDoesNothing) {
   Seconds(6);
   EXPECT_TRUE(IsRoundWon());
   EXPECT_EQ(Hearts(), hearts);
+}
+
+// The goblin riddle's wrong answer: the hero runs up, the goblin's blow shakes the camera and
+// knocks the hero down; a second after the scene shows its loss the level is lost.
+TEST_F(RiddleRound, TheOutcomeDrivesTheHeroTheCameraAndTheVerdict) {
+  Start("IQ/1");
+  WaitForTheQuestion();
+  auto* hero = Riddle()->mainScene->FindChild("Hero")->GetComponent<qm::SkeletonAnimation>();
+  EXPECT_EQ(hero->AnimationName(), "idle");
+  const int hearts = Hearts();
+  TapAnswer(1 - RightAnswer());
+  Seconds(0.2f);
+  EXPECT_EQ(hero->AnimationName(), "run");
+  Seconds(0.65f);
+  EXPECT_TRUE(CameraShake::Instance->isShaking());
+  EXPECT_EQ(hero->AnimationName(), "gethit");
+  EXPECT_FALSE(GameController::Instance->isLevelDone);
+  Seconds(4);
+  EXPECT_TRUE(IsLost());
+  EXPECT_EQ(Hearts(), hearts - 1);
 }
 
 // IQ/2 names no outcome clips: its answers play the animator's clips 1 and 2.
