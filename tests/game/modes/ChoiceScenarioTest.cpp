@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputSimulator.h"
 #include "engine/render/NullRenderDevice.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/flow/NormalLevelMap.h"
 #include "game/modes/ChoiceButton.h"
 #include "game/modes/ChoiceLevelMap.h"
@@ -151,6 +152,30 @@ TEST_F(RiddleRound, TheOutcomeDrivesTheHeroTheCameraAndTheVerdict) {
   Seconds(4);
   EXPECT_TRUE(IsLost());
   EXPECT_EQ(Hearts(), hearts - 1);
+}
+
+// Over retries the right answer turns up on both sides, and each button keeps its own answer
+// and picture wherever it stands.
+TEST_F(RiddleRound, TheAnswersSwapSidesAtRandomAndKeepTheirIcons) {
+  Start("IQ/1");
+  bool isSeenLeft = false, isSeenRight = false;
+  for (int retry = 0; retry < 12; ++retry) {
+    SCOPED_TRACE(retry);
+    WaitForTheQuestion();
+    const float x0 = Answer(0)->transform->localPosition.x;
+    const float x1 = Answer(1)->transform->localPosition.x;
+    EXPECT_FLOAT_EQ(x0, -x1);
+    (x0 < 0 ? isSeenLeft : isSeenRight) = true;
+    for (int id : {0, 1}) {
+      auto* icon = Answer(id)->GetChild(1)->GetComponent<qm::SpriteRenderer>();
+      EXPECT_EQ(icon->sprite.Path(), Riddle()->iconData.icons[static_cast<size_t>(id)].Path());
+      EXPECT_EQ(Answer(id)->GetComponent<ChoiceButton>()->id, id);
+    }
+    GameController::Instance->Retry();
+    sim->Step();
+  }
+  EXPECT_TRUE(isSeenLeft);
+  EXPECT_TRUE(isSeenRight);
 }
 
 // IQ/2 names no outcome clips: its answers play the animator's clips 1 and 2.
