@@ -11,6 +11,7 @@
 #include "engine/render/NullRenderDevice.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/NormalLevelMap.h"
 #include "game/modes/ChoiceLevelMap.h"
 #include "game/progress/PrefInfo.h"
@@ -86,6 +87,32 @@ TEST_F(IQPack, AClosedPackSaysWhenItOpens) {
   EXPECT_EQ(MessagePanel::Instance->shownMessage, "THIS MODE WILL BE UNLOCKED AT LEVEL 150");
   EXPECT_NE(GameController::Instance->currentMode, 5);
   EXPECT_EQ(GameController::Instance->playCount, 0);
+}
+
+// An IQ level's hint, once unlocked, is a line of its own in the player's language.
+TEST_F(IQPack, TheHintOfAnIQLevelSaysSomethingInEveryLanguage) {
+  ToHome(150, false);
+  Tap("Home/Modes/Mode 5");
+  sim->StepSeconds(4);  // the level has faded in: the HUD takes taps
+  ASSERT_TRUE(IsPlayingIQ(1));
+  PrefInfo::SetHint(1, 5, true);
+  auto& loc = qm::Localization::Default();
+  for (const auto& lang : loc.languages()) {
+    SCOPED_TRACE(lang.code);
+    loc.SetLanguage(lang.code);
+    Tap("Panels/Game UI/Bottom/Hint");
+    sim->StepSeconds(0.5f);
+    ASSERT_TRUE(MessagePanel::Instance->IsShowing());
+    const std::string hint = loc.Get("/Quest/Hint1");
+    EXPECT_NE(hint, "/Quest/Hint1");
+    EXPECT_NE(MessagePanel::Instance->shownMessage.find(hint), std::string::npos);
+    MessagePanel::Instance->Hide();
+    sim->StepSeconds(0.5f);
+  }
+  loc.SetLanguage("en");
+  // Every level of the mode has one.
+  for (int level = 1; level <= LevelManager::Instance->GetTotalLevel(5); ++level)
+    EXPECT_NE(loc.Get("/Quest/Hint" + std::to_string(level)), "/Quest/Hint" + std::to_string(level)) << level;
 }
 
 }  // namespace
