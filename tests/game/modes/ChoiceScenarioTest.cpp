@@ -101,6 +101,11 @@ TEST_F(RiddleRound, ATapCountsOnlyWhenLiftedOverTheButtonItWentDownOnWhileTheAns
   MoveTo(At(right));
   Lift();
   EXPECT_EQ(Playing(), "intro");
+  // Full size and under the finger, but not asking: nothing.
+  Riddle()->SetActiveButton(false);
+  TapAnswer(right);
+  EXPECT_EQ(Playing(), "intro");
+  Riddle()->SetActiveButton(true);
   // Down on it, off it and back on before lifting: a tap.
   PressOn(right);
   MoveTo(At(right) + qm::Vec2{3, 0});
