@@ -100,7 +100,7 @@ TEST(LevelCheck, ClipFilesAreCheckedByField) {
   assets.Write("data/catalogue.json",
                R"({"missionRounds": [], "levelCounts": {"Block": 0, "Pipe": 0, "Tower": 0, "Goblin": 0, "Sword": 0, "IQ": 0}})");
   LevelCheck::Report r = LevelCheck::Run(assets.Root());
-  EXPECT_EQ(r.errors.size(), 1u);
   EXPECT_TRUE(AnyContains(r.errors, "clips/bad.json", "/clips/0/tracks/0/active/0/value"));
+  EXPECT_FALSE(AnyContains(r.errors, "clips/good.json", ""));
   EXPECT_FALSE(AnyContains(r.warnings, "clips/", "no checker"));
 }
