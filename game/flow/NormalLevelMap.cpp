@@ -33,6 +33,12 @@ std::string TypeName(const LevelMap* m) {
   const qm::TypeInfo* t = qm::TypeRegistry::Get().Find(typeid(*m));
   return t ? t->name : "LevelMap";
 }
+// A normal-mode round's flat level index; a challenge mode's round-based level is its own
+// level number (0-based, as the HUD and the analytics add one).
+int RoundLevel(int round) {
+  if (CurrentMode() != 0) return CurrentLevel() - 1;
+  return Controller::Instance ? Controller::Instance->GetLevel(CurrentLevel() - 1, round) : -1;
+}
 }  // namespace
 
 void NormalLevelMap::OnDrag(qm::Component* pin) {
@@ -90,7 +96,9 @@ void NormalLevelMap::SetUp(int newLevel) {
   isFinished = false;
   if (!content) return;
 
-  currentRound = PrefInfo::GetRound(level, 0);
+  // A round-based level of a challenge mode (the IQ mode's riddles) keeps its position under its
+  // own mode, not under the normal-mode mission of the same number.
+  currentRound = PrefInfo::GetRound(level, CurrentMode());
   const int rounds = content->childCount();
   if (rounds == 0) {
     qm::Log::Error("NormalLevelMap " + gameObject->name + " has no rounds");
@@ -108,7 +116,7 @@ void NormalLevelMap::SetUp(int newLevel) {
     LevelMap* m = content->GetChild(i)->GetComponent<LevelMap>();
     maps[static_cast<size_t>(i)] = m;
     if (i == currentRound) currentMap = m;
-    if (m) m->level = Controller::Instance ? Controller::Instance->GetLevel(CurrentLevel() - 1, i) : -1;
+    if (m) m->level = RoundLevel(i);
   }
   qm::Log::Info("SET UP CURRENT MAP " + TypeName(currentMap.get()));
   Active();

@@ -1,18 +1,30 @@
 #pragma once
+#include "engine/core/Routine.h"
 #include "game/flow/LevelMap.h"
 
 namespace quill {
 
-// A riddle round: the player picks an answer. Its round behaviour is built with the
-// round maps; the normal map already tells the round types apart by it.
+// A riddle round: a short scene plays, two picture buttons pop up, and the outcome of the one
+// tapped wins or loses the round. It plays the copy of the round the mission made, as it is.
 class ChoiceLevelMap : public LevelMap {
  public:
-  // A round keeps the flat level index the mission gave it.
-  void SetUp(int) override {
-    Init();
-    isFinished = false;
-    Active();
-  }
+  bool cleaning = false;
+
+  void Init() override;
+  void Check() override;
+  void Finish() override;
+  void Lose() override;
+  // Keeps the flat level index the mission gave the round: `level` is the mission's number.
+  void SetUp(int level) override;
+
+  // A rock where `obj` is, for riddles that drop rocks.
+  void GenRock(qm::GameObject* obj, qm::GameObject* other);
+  void Clean();
+  void HideLevel();
+  void OnClean() { cleaning = true; }
+
+ private:
+  qm::Routine DoFinish();
 };
 
 }  // namespace quill

@@ -78,7 +78,11 @@ bool ParseAction(Reader& r, const qm::Json& j, const std::string& path, Solution
     }
   } else if (j.contains("tap")) {
     a.kind = Kind::Tap;
-    ok = r.Point(j["tap"], path + "/tap", a.pos) && ok;
+    // A riddle's answers swap sides at random: a tap may name its button instead of a point.
+    if (j["tap"].is_string() && !j["tap"].get<std::string>().empty())
+      a.target = j["tap"].get<std::string>();
+    else
+      ok = r.Point(j["tap"], path + "/tap", a.pos) && ok;
   } else {
     a.kind = Kind::Swipe;
     const qm::Json& s = j["swipe"];
@@ -166,19 +170,19 @@ std::vector<Solution::PointerEvent> Solution::Replay::Expand(float frameTime) co
   for (const Action& a : actions) {
     const int f = FrameOf(a.at, frameTime);
     switch (a.kind) {
-      case Action::Kind::Press: out.push_back({f, PK::Press, a.pos}); break;
-      case Action::Kind::Move: out.push_back({f, PK::Move, a.pos}); break;
-      case Action::Kind::Release: out.push_back({f, PK::Release, {}}); break;
+      case Action::Kind::Press: out.push_back({f, PK::Press, a.pos, {}}); break;
+      case Action::Kind::Move: out.push_back({f, PK::Move, a.pos, {}}); break;
+      case Action::Kind::Release: out.push_back({f, PK::Release, {}, {}}); break;
       case Action::Kind::Tap:
-        out.push_back({f, PK::Press, a.pos});
-        out.push_back({f + 1, PK::Release, {}});
+        out.push_back({f, PK::Press, a.pos, a.target});
+        out.push_back({f + 1, PK::Release, {}, {}});
         break;
       case Action::Kind::Swipe: {
         const int n = std::max(1, FrameOf(a.seconds, frameTime));
-        out.push_back({f, PK::Press, a.pos});
+        out.push_back({f, PK::Press, a.pos, {}});
         for (int i = 1; i <= n; ++i)
-          out.push_back({f + i, PK::Move, a.pos + (a.to - a.pos) * (static_cast<float>(i) / static_cast<float>(n))});
-        out.push_back({f + n + 1, PK::Release, {}});
+          out.push_back({f + i, PK::Move, a.pos + (a.to - a.pos) * (static_cast<float>(i) / static_cast<float>(n)), {}});
+        out.push_back({f + n + 1, PK::Release, {}, {}});
         break;
       }
     }

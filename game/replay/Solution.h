@@ -14,7 +14,7 @@ namespace quill {
 //   {"level": "Block/1", "round": 0,
 //    "replays": [{"name": "solution", "expect": "win", "timeLimit": 12,
 //                 "actions": [{"at": 1.5, "swipe": {"from": [0, 1], "to": [0, 2.5], "seconds": 0.2}},
-//                             {"at": 4, "tap": [1, -2]},
+//                             {"at": 4, "tap": [1, -2]}, {"at": 5, "tap": "Answer 1"},
 //                             {"at": 6, "press": [0, 0]}, {"at": 6.1, "move": [0.5, 0]},
 //                             {"at": 6.2, "release": true}]}]}
 // Times are seconds of game time from the moment the round was set up.
@@ -28,6 +28,7 @@ class Solution {
     int frame = 0;  // the frame before which it is queued, counted from the round's set-up
     Kind kind = Kind::Press;
     qm::Vec2 world;
+    std::string target;  // a press on this object of the round, wherever it is by then
   };
 
   struct Action {
@@ -35,6 +36,7 @@ class Solution {
     Kind kind = Kind::Press;
     float at = 0;
     qm::Vec2 pos;      // press, move, tap; the start of a swipe
+    std::string target;  // a tap on the object of that name in the round being played
     qm::Vec2 to;       // the end of a swipe
     float seconds = 0; // the length of a swipe
   };

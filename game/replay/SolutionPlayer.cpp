@@ -13,7 +13,12 @@
 #include "engine/platform/services/PingOperation.h"
 #include "engine/reflect/Assets.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "game/flow/GameController.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/NormalLevelMap.h"
 #include "game/progress/PrefInfo.h"
 #include "game/replay/LevelStarter.h"
 
@@ -23,6 +28,24 @@ namespace {
 // The game scene's start-up (loading screen, home screen) takes about 1.6 s; a level that has
 // not started after this many frames never will.
 constexpr int kMaxLoadFrames = 600;
+
+// The first active object of that name in the round being played.
+qm::GameObject* FindInRound(qm::GameObject* at, const std::string& name) {
+  if (!at || !at->activeInHierarchy()) return nullptr;
+  if (at->name == name) return at;
+  for (int i = 0; i < at->childCount(); ++i)
+    if (qm::GameObject* found = FindInRound(at->GetChild(i), name)) return found;
+  return nullptr;
+}
+
+qm::GameObject* RoundObject(const std::string& name) {
+  GameController* gc = GameController::Instance;
+  LevelManager* lm = gc ? gc->levelManager.get() : nullptr;
+  LevelMap* root = lm ? lm->selectedLevelMap.get() : nullptr;
+  auto* normal = dynamic_cast<NormalLevelMap*>(root);
+  LevelMap* round = normal && normal->currentMap ? normal->currentMap.get() : root;
+  return round ? FindInRound(round->gameObject, name) : nullptr;
+}
 
 }  // namespace
 
@@ -97,7 +120,15 @@ bool SolutionPlayer::Step() {
   for (; nextEvent < events.size() && events[nextEvent].frame <= roundFrames; ++nextEvent) {
     const Solution::PointerEvent& e = events[nextEvent];
     switch (e.kind) {
-      case Solution::PointerEvent::Kind::Press: input->PressWorld(e.world); break;
+      case Solution::PointerEvent::Kind::Press:
+        if (e.target.empty()) {
+          input->PressWorld(e.world);
+        } else if (qm::GameObject* target = RoundObject(e.target)) {
+          input->PressWorld(qm::Vec2(target->transform->position()));
+        } else {
+          qm::Log::Error("replay: no '" + e.target + "' in the round to tap");
+        }
+        break;
       case Solution::PointerEvent::Kind::Move: input->MoveWorld(e.world); break;
       case Solution::PointerEvent::Kind::Release: input->Release(); break;
     }

@@ -96,7 +96,9 @@ void Home::PlayIQMode(int pack) {
   Controller* c = Controller::Instance;
   if (!c || pack < 0 || pack >= static_cast<int>(c->iqUnlockLevel.size())) return;
   const int unlockAt = c->iqUnlockLevel[static_cast<size_t>(pack)];
-  if (PrefInfo::GetTotalUnlockedLevel(0) - 1 >= unlockAt) {
+  // The test switch opens every pack that has levels, so that riddles can be played early.
+  const bool isTestOpen = c->isTest && unlockAt != 999;
+  if (PrefInfo::GetTotalUnlockedLevel(0) - 1 >= unlockAt || isTestOpen) {
     c->iqPack = pack;
     const int progress = PrefInfo::GetTotalUnlockedLevel(5);
     const int first = 10 * pack + 1;

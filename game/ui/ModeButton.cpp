@@ -11,6 +11,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/progress/PrefInfo.h"
 #include "game/ui/FinishEndlessPanel.h"
+#include "game/ui/Home.h"
 #include "game/ui/LevelChallengePanel.h"
 
 namespace quill {
@@ -56,9 +57,15 @@ void ModeButton::Update() {
 }
 
 // A mode with levels of its own opens its grid, which says at which normal-mode level a closed
-// mode opens; one without any tells the player more levels are coming.
+// mode opens (the IQ mode opens its packs instead); one without any tells the player more levels
+// are coming.
 void ModeButton::OnSelected() {
   const int total = LevelManager::Instance ? LevelManager::Instance->GetTotalLevel(mode) : 0;
+  // The IQ mode opens by packs, each with its own unlock level: the home screen decides.
+  if (mode == 5 && total > 0 && Home::Instance && Controller::Instance) {
+    Home::Instance->PlayIQMode(Controller::Instance->iqPack);
+    return;
+  }
   if (total > 0 && LevelChallengePanel::Instance) {
     LevelChallengePanel::Instance->SetUp(mode);
     return;

@@ -89,3 +89,18 @@ TEST(LevelCheck, SpriteSidecarsAreCheckedByField) {
   EXPECT_TRUE(AnyContains(r.errors, "art/lost.sprite.json", "no art/lost.svg"));
   EXPECT_FALSE(AnyContains(r.warnings, "art/", "no checker"));
 }
+
+// A clip file is read as the animator reads it: a bad one is named with its field.
+TEST(LevelCheck, ClipFilesAreCheckedByField) {
+  TempAssets assets;
+  assets.Write("clips/good.json", R"({"clips": [{"name": "wave", "tracks": [{"target": "Arm",
+      "rotation": [{"time": 0, "value": 0}, {"time": 0.5, "value": 40, "curve": "ease"}]}]}]})");
+  assets.Write("clips/bad.json", R"({"clips": [{"name": "wave", "tracks": [{"target": "Arm",
+      "active": [{"time": 0, "value": "yes"}]}]}]})");
+  assets.Write("data/catalogue.json",
+               R"({"missionRounds": [], "levelCounts": {"Block": 0, "Pipe": 0, "Tower": 0, "Goblin": 0, "Sword": 0, "IQ": 0}})");
+  LevelCheck::Report r = LevelCheck::Run(assets.Root());
+  EXPECT_TRUE(AnyContains(r.errors, "clips/bad.json", "/clips/0/tracks/0/active/0/value"));
+  EXPECT_FALSE(AnyContains(r.errors, "clips/good.json", ""));
+  EXPECT_FALSE(AnyContains(r.warnings, "clips/", "no checker"));
+}

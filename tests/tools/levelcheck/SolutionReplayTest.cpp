@@ -114,6 +114,20 @@ TEST(SolutionFormat, SwipesAndTapsBecomeFrameStampedPointerEvents) {
   EXPECT_FLOAT_EQ(events[2].world.x, 2);
 }
 
+// A riddle's answers swap sides: a tap may name the object it lands on instead of a point.
+TEST(SolutionFormat, ATapMayNameTheObjectItTaps) {
+  std::vector<std::string> errors;
+  auto s = Solution::Parse(qm::Json::parse(Wrap(R"({"name": "a", "expect": "win", "timeLimit": 5, "actions": [
+      {"at": 1, "tap": "Answer 1"}]})")), "s.json", errors);
+  ASSERT_TRUE(s) << errors[0];
+  auto events = s->replays[0].Expand(1.0f / 60);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].kind, Solution::PointerEvent::Kind::Press);
+  EXPECT_EQ(events[0].target, "Answer 1");
+  EXPECT_EQ(events[1].kind, Solution::PointerEvent::Kind::Release);
+  EXPECT_TRUE(ParseErrors(Wrap(R"({"name": "a", "expect": "win", "timeLimit": 5, "actions": [{"at": 1, "tap": 3}]})")).size() > 0);
+}
+
 TEST(LevelStarter, ParsesModeAndNumber) {
   int mode = -1, n = 0;
   std::string why;
