@@ -98,7 +98,13 @@ TEST(ChallengeGrid, ModesTwoToFiveAreNeverClosedAndOpenUpToTheirUnlockedCount) {
     PrefInfo::SetTotalUnlockedLevel(10, 0);
     PrefInfo::SetTotalUnlockedLevel(3, mode);
     s.Start();
-    OpenMode(s, mode);
+    if (mode == 5) {
+      // The IQ button opens its packs (the home screen's rule), so the IQ grid is asked for directly.
+      LevelChallengePanel::Instance->SetUp(5);
+      s.Seconds(0.4f);
+    } else {
+      OpenMode(s, mode);
+    }
     ASSERT_TRUE(s.Shows(kGrid));
     EXPECT_TRUE(s.Shows(std::string(kGrid) + "/Window/Open"));
     EXPECT_FALSE(s.Shows(std::string(kGrid) + "/Window/Closed"));
