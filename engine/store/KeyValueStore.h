@@ -66,6 +66,7 @@ class KeyValueStore {
   void Close();
   void MoveAside(const std::string& reason);
   void FallBackToMemory();
+  void CopyRowsFrom(const std::string& file);
   bool RecoverAfter(int code, const char* what);
   template <class Prepare> bool Execute(const char* what, Prepare&& prepare);
   template <class Read> void Lookup(const std::string& key, Read&& read);
@@ -74,6 +75,7 @@ class KeyValueStore {
   sqlite3* db = nullptr;
   std::unique_ptr<Statements> statements;
   bool persistent = false;
+  int lockFd = -1;
   std::recursive_mutex mutex;
 };
 
