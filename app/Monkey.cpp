@@ -51,12 +51,20 @@ Monkey::Monkey(unsigned s, std::vector<Round> r, RoundStarter start)
 Monkey::Outcome Monkey::Run(Engine& e, int seconds, const std::function<void()>& afterFrame) {
   engine = &e;
   const int frames = seconds * FramesPerSecond;
-  // Home and panels first, then each shipped round in turn, each for an equal share of the run
-  // (at least 3 s, at most 2 min: the watchdog needs longer than its 30 s to see anything).
-  const int slice = std::clamp(frames / static_cast<int>(rounds.size() + 1), 3 * FramesPerSecond,
-                               120 * FramesPerSecond);
+  // First a quick tour: the home screen, then every shipped round for 3 s each, so that all the
+  // game's data has been loaded once early on and later memory growth means a leak. Then each
+  // round in turn again for an equal share of what is left (at least 3 s, at most 2 min: the
+  // watchdog needs longer than its 30 s to see anything).
+  const int tour = 3 * FramesPerSecond;
+  const int tourEnd = tour * static_cast<int>(rounds.size() + 1);
+  const int slice = std::clamp((frames - tourEnd) / static_cast<int>(rounds.size() + 1), tour, 120 * FramesPerSecond);
+  auto isRoundDue = [&](int f) {
+    if (f <= 0 || rounds.empty()) return false;
+    return f < tourEnd ? f % tour == 0 : (f - tourEnd) % slice == 0;
+  };
   if (frame == 0) {
-    std::printf("monkey: seed %u, %d s, %zu rounds, %d s each\n", seed, seconds, rounds.size(), slice / FramesPerSecond);
+    std::printf("monkey: seed %u, %d s, %zu rounds, 3 s each then %d s each\n", seed, seconds, rounds.size(),
+                slice / FramesPerSecond);
     std::fflush(stdout);
   }
   // A game started afresh has no finger down and is not paused.
@@ -69,7 +77,7 @@ Monkey::Outcome Monkey::Run(Engine& e, int seconds, const std::function<void()>&
       std::printf("monkey: the game closed itself at %.1f s; starting it again\n", static_cast<double>(frame) / FramesPerSecond);
       return Outcome::Quit;
     }
-    if (frame > 0 && frame % slice == 0 && !rounds.empty()) {
+    if (isRoundDue(frame)) {
       const Round& r = rounds[nextRound++ % rounds.size()];
       if (!startRound(r)) {
         std::printf("monkey: %s round %d could not be started (seed %u)\n", r.level.c_str(), r.round, seed);
