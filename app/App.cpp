@@ -127,6 +127,8 @@ int App::Run() {
 }
 
 void App::StartEngine() {
+  // The old engine goes first: while it tears its scenes down it must still be the current one.
+  engine.reset();
   engine = std::make_unique<Engine>();
   engine->GetSystem<InputSystem>();
   render = &engine->GetSystem<RenderSystem>();

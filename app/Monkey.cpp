@@ -75,6 +75,7 @@ Monkey::Outcome Monkey::Run(Engine& e, int seconds, const std::function<void()>&
     if (e.IsQuitRequested()) {
       ++quits;
       std::printf("monkey: the game closed itself at %.1f s; starting it again\n", static_cast<double>(frame) / FramesPerSecond);
+      std::fflush(stdout);
       return Outcome::Quit;
     }
     if (isRoundDue(frame)) {
