@@ -38,9 +38,9 @@ for t in "${targets[@]}"; do
   for s in ${seeds[$t]}; do dirs+=("$root/assets/$s"); done
   dirs+=("$root/tests/fuzz/regressions/$t")
   log=$build/fuzz-$t.log
-  # Several crashes may be found in one run; each is kept.
+  # A crash ends the target's run; its input is kept.
   nice "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
-    -fork=1 -ignore_crashes=1 -artifact_prefix="$crashes/" "${dirs[@]}" >"$log" 2>&1 || status=1
+    -artifact_prefix="$crashes/" "${dirs[@]}" >"$log" 2>&1 || status=1
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | awk '{ n += $2 } END { print n + 0 }')
   found=$(find "$crashes" -type f | wc -l)
   echo "fuzz: $t: $runs executions in $seconds s, $found crash inputs kept in $crashes (log $log)"
