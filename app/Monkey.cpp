@@ -1,6 +1,7 @@
 #include "app/Monkey.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -217,9 +218,11 @@ void Monkey::CheckWatchdog(Engine& e) {
 void Monkey::Report(int at) const {
   long rss = 0, peak = 0;
   Memory(rss, peak);
+  // What the program holds, apart from what the allocator keeps back: tells a leak from reuse.
+  const long heap = static_cast<long>(mallinfo2().uordblks / 1024);
   std::printf("monkey: %d s: %ld gestures (%ld accepted presses, %ld back, %ld pauses), %ld rounds started, "
-              "%ld restarts, rss %ld kB, peak %ld kB\n",
-              at / FramesPerSecond, gestures, accepted, backs, pauses, roundsStarted, quits, rss, peak);
+              "%ld restarts, rss %ld kB, peak %ld kB, heap in use %ld kB\n",
+              at / FramesPerSecond, gestures, accepted, backs, pauses, roundsStarted, quits, rss, peak, heap);
   std::fflush(stdout);
 }
 
