@@ -44,8 +44,9 @@ class KeyValueStore {
   bool DeleteAll();
 
   const std::string& path() const { return filePath; }
-  // False while the store runs from memory because its file could not be opened at all
-  // (for example a folder that cannot be written): progress then lasts only this run.
+  // False while the store runs from memory because its file could not be opened for writing
+  // (a full disk, a read-only folder, another running game holding it): progress then lasts
+  // only this run, starting from a copy of the file's values when it can be read.
   bool isPersistent() const { return persistent; }
 
   // Where saved data lives: `cliDir` (the --data-dir option) if given, else the
