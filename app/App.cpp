@@ -101,13 +101,11 @@ bool App::LoadContent() {
 int App::Run() {
   // Said once, so that a game missing its art or levels shows which copy it was looking in.
   Log::Info("assets from " + Assets::Root() + " (build-made art and sounds from " + Assets::GeneratedRoot() + ")");
-  engine = std::make_unique<Engine>();
+  StartEngine();
   Random::InitState(opt.seed);
   if (opt.dataDir) KeyValueStore::SetDefault(KeyValueStore::ResolveDataDir(opt.dataDir) + "/" + KeyValueStore::FileName);
-  engine->GetSystem<InputSystem>();
-  render = &engine->GetSystem<RenderSystem>();
 
-  bool windowed = !opt.headless && OpenWindow();
+  bool windowed = !opt.headless && opt.monkey == 0 && OpenWindow();
   if (windowed) {
     // A played game talks to the desktop services and the sound card; headless runs keep the
     // recording ones, so tests and replays never reach the network.
@@ -130,6 +128,10 @@ int App::Run() {
     bool ok = RunReplay(windowed);
     return Finish() && ok ? 0 : 1;
   }
+  if (opt.monkey > 0) {
+    bool ok = RunMonkey();
+    return Finish() && ok ? 0 : 1;
+  }
   if (!LoadContent()) return 1;
 #ifdef __EMSCRIPTEN__
   if (windowed) {
@@ -140,6 +142,31 @@ int App::Run() {
   if (windowed) RunWindowed(opt.frames);
   else RunHeadless(opt.frames < 0 ? kHeadlessFrames : opt.frames);
   return Finish() ? 0 : 1;
+}
+
+void App::StartEngine() {
+  // The old engine goes first: while it tears its scenes down it must still be the current one.
+  engine.reset();
+  engine = std::make_unique<Engine>();
+  engine->GetSystem<InputSystem>();
+  render = &engine->GetSystem<RenderSystem>();
+}
+
+bool App::RunMonkey() {
+  // With --scene or --level the monkey keeps to what was asked for.
+  const bool isWholeGame = opt.scene.empty() && opt.level.empty();
+  Monkey monkey(opt.seed, isWholeGame ? monkeyRounds : std::vector<Monkey::Round>{}, monkeyRoundStarter);
+  for (;;) {
+    if (!LoadContent()) return false;
+    const Monkey::Outcome outcome = monkey.Run(*engine, opt.monkey, [&] { render->device()->Present(); });
+    if (outcome != Monkey::Outcome::Quit) return outcome == Monkey::Outcome::Done;
+    // The game closed itself from its quit panel; a player would open it again, progress kept.
+    engine->SendApplicationQuit();
+    StartEngine();
+    auto device = SdlRenderDevice::Offscreen(opt.width, opt.height);
+    if (!device) return false;
+    render->SetDevice(std::move(device));
+  }
 }
 
 void App::RunHeadless(int frames) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/Monkey.h"
 
 namespace qm {
 
@@ -30,6 +31,10 @@ class App {
                                    std::string& report)>
       replayRunner;
 
+  // What --monkey plays besides the home screen, and how it starts one of them. The game sets it.
+  static inline std::vector<Monkey::Round> monkeyRounds;
+  static inline Monkey::RoundStarter monkeyRoundStarter;
+
   explicit App(AppOptions options);
   ~App();
   App(const App&) = delete;
@@ -51,6 +56,9 @@ class App {
 #endif
   // The --replay run; false when the replay missed its outcome or could not be played.
   bool RunReplay(bool windowed);
+  // The --monkey run, headless; false on a stuck state or a round that would not start.
+  bool RunMonkey();
+  void StartEngine();
   // Waits out the rest of a 1/60 s frame begun at `start` where the window has no vsync.
   void PaceFrame(unsigned long long start);
   // False when the window asked to close.

@@ -1,5 +1,6 @@
 #include "app/AppOptions.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace qm {
@@ -13,7 +14,7 @@ bool ToInt(const std::string& s, long long& v) {
 
 const char* AppOptions::Usage() {
   return "usage: quillmoor [--headless] [--frames N] [--scene FILE] [--level Mode/N] [--screenshot OUT.png]\n"
-         "                 [--replay FILE] [--data-dir DIR] [--seed N] [--size WxH]\n";
+         "                 [--replay FILE] [--data-dir DIR] [--seed N] [--size WxH] [--monkey SECONDS]\n";
 }
 
 bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
@@ -32,7 +33,7 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
       out.headless = true;
     } else if (a == "--help" || a == "-h") {
       out.help = true;
-    } else if (a == "--frames" || a == "--seed") {
+    } else if (a == "--frames" || a == "--seed" || a == "--monkey") {
       long long n;
       if (!value(v)) return false;
       if (!ToInt(v, n) || n < 0) {
@@ -40,6 +41,7 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
         return false;
       }
       if (a == "--frames") out.frames = static_cast<int>(n);
+      else if (a == "--monkey") out.monkey = static_cast<int>(std::min(n, 7LL * 24 * 3600));
       else out.seed = static_cast<unsigned>(n);
     } else if (a == "--scene") {
       if (!value(out.scene)) return false;

@@ -7,7 +7,7 @@ namespace qm {
 
 // Command line of the game:
 //   quillmoor [--headless] [--frames N] [--scene FILE] [--level Mode/N] [--screenshot OUT.png]
-//             [--replay FILE] [--data-dir DIR] [--seed N] [--size WxH]
+//             [--replay FILE] [--data-dir DIR] [--seed N] [--size WxH] [--monkey SECONDS]
 struct AppOptions {
   bool headless = false;
   int frames = -1;  // -1: until quit
@@ -17,6 +17,7 @@ struct AppOptions {
   std::string replay;
   std::optional<std::string> dataDir;
   unsigned seed = 1;
+  int monkey = 0;  // seconds of random play (headless); 0: none
   int width = 540, height = 960;  // the window, or the headless screen, in pixels
   bool help = false;
 

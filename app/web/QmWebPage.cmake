@@ -14,7 +14,7 @@ foreach(m ${QM_ENGINE_MODULES} game)
     list(APPEND QM_APP_LIBS qm_${m})
   endif()
 endforeach()
-add_executable(quillmoor main.cpp App.cpp)
+add_executable(quillmoor main.cpp App.cpp Monkey.cpp)
 # The page itself is copied, not made by the linker: emscripten 3.1.6 fails at the end of an
 # HTML link, where it runs an HTML minifier it cannot start.
 set_target_properties(quillmoor PROPERTIES OUTPUT_NAME index SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${QM_PAGE_DIR})

@@ -1,9 +1,10 @@
 #include "engine/i18n/LanguageFile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/core/JsonDepth.h"
+#include "engine/reflect/JsonText.h"
 
 namespace qm {
 namespace {
@@ -44,20 +45,24 @@ void Flatten(const nlohmann::json& node, const std::string& prefix, const std::s
 LanguageFile LanguageFile::Load(const std::string& path) {
   LanguageFile result;
   const std::string file = std::filesystem::path(path).filename().string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    result.errors.push_back(file + ": cannot be read");
+  std::string text, error;
+  if (!JsonText::ReadFile(path, file, text, error)) {
+    result.errors.push_back(error);
     return result;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
+  if (JsonDepth::IsTooDeep(text)) {
+    result.errors.push_back(file + ": nested deeper than " + std::to_string(JsonDepth::Limit) + " levels");
+    return result;
+  }
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     result.errors.push_back(file + ": invalid JSON at " + Where(text, e.byte) + " (byte " + std::to_string(e.byte) +
                             ")");
+    return result;
+  } catch (const nlohmann::json::exception& e) {
+    result.errors.push_back(file + ": " + e.what());
     return result;
   }
   result.isReadable = true;

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/i18n/LanguageFile.h"
 #include "engine/reflect/Assets.h"
+#include "engine/reflect/JsonText.h"
 
 namespace qm {
 namespace fs = std::filesystem;
@@ -63,16 +64,10 @@ void Localization::SetDefault(const std::string& langDir) {
 Localization::Index Localization::ReadIndex(const std::string& langDir) {
   Index index;
   const std::string path = (fs::path(langDir) / IndexFile).string();
-  std::ifstream in(path);
-  if (!in) {
-    index.errors.push_back(std::string(IndexFile) + ": cannot be read");
-    return index;
-  }
   nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    index.errors.push_back(std::string(IndexFile) + ": invalid JSON at byte " + std::to_string(e.byte));
+  std::string error;
+  if (!JsonText::Load(path, IndexFile, doc, error)) {
+    index.errors.push_back(error);
     return index;
   }
   if (!doc.is_object() || !doc.contains("languages") || !doc["languages"].is_array()) {

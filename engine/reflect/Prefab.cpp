@@ -1,7 +1,7 @@
 #include "engine/reflect/Prefab.h"
 
 #include <algorithm>
-#include <fstream>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/Assets.h"
 #include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/JsonText.h"
 #include "engine/reflect/LoadContext.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -34,6 +35,9 @@ const std::set<std::string> kNodeKeys = {"name", "tag", "layer", "active", "tran
 
 class Builder {
  public:
+  static constexpr int MaxObjectDepth = 100;
+
+
   explicit Builder(std::vector<std::string>& errs) : errors(errs) {}
 
   GameObject* BuildFile(const Json& node, const std::string& file, GameObject* parent) {
@@ -52,6 +56,19 @@ class Builder {
 
  private:
   GameObject* BuildNode(const Json& node, GameObject* parent, LoadContext& ctx, const std::string& path) {
+    // Each level of objects is a level of recursion here and in every walk of the hierarchy later;
+    // a chain of prefabs can go deeper than one file's text shows.
+    if (depth >= MaxObjectDepth) {
+      ctx.Error(path, "objects nested deeper than " + std::to_string(MaxObjectDepth) + " levels");
+      return nullptr;
+    }
+    ++depth;
+    GameObject* go = BuildNodeWithin(node, parent, ctx, path);
+    --depth;
+    return go;
+  }
+
+  GameObject* BuildNodeWithin(const Json& node, GameObject* parent, LoadContext& ctx, const std::string& path) {
     if (!node.is_object()) {
       ctx.Error(path, "expected an object node, got " + LoadContext::Describe(node));
       return nullptr;
@@ -210,6 +227,7 @@ class Builder {
 
   std::vector<std::string>& errors;
   std::vector<std::string> fileStack;
+  int depth = 0;
 };
 
 Json SaveNode(const GameObject* go, SaveContext& ctx) {
@@ -262,18 +280,13 @@ const Json* Prefab::ReadFile(const std::string& relativePath, std::string& error
   auto it = cache.find(relativePath);
   if (it == cache.end()) {
     CachedFile f;
-    std::ifstream in(Assets::FullPath(relativePath), std::ios::binary);
-    if (!in) {
+    const std::string full = Assets::FullPath(relativePath);
+    std::string text;
+    std::error_code ec;
+    if (!std::filesystem::exists(full, ec))
       f.error = relativePath + ": cannot be read (no such file under assets/)";
-    } else {
-      std::stringstream ss;
-      ss << in.rdbuf();
-      try {
-        f.json = Json::parse(ss.str());
-      } catch (const Json::parse_error& e) {
-        f.error = relativePath + ": not valid JSON at byte " + std::to_string(e.byte) + ": " + e.what();
-      }
-    }
+    else if (JsonText::ReadFile(full, relativePath, text, f.error))
+      JsonText::Parse(text, relativePath, f.json, f.error);
     it = cache.emplace(relativePath, std::move(f)).first;
   }
   if (!it->second.error.empty()) {

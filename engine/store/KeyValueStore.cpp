@@ -1,13 +1,17 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -94,6 +98,7 @@ KeyValueStore::KeyValueStore(std::string path) : filePath(std::move(path)) {
 KeyValueStore::~KeyValueStore() {
   std::lock_guard lock(mutex);
   Close();
+  if (lockFd >= 0) close(lockFd);
 }
 
 void KeyValueStore::Close() {
@@ -106,6 +111,16 @@ bool KeyValueStore::Open() {
   std::error_code ec;
   fs::path parent = fs::path(filePath).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
+  // SQLite would let two games write one save in turns, each undoing the other's progress: the
+  // second to start gets a copy to play with instead. A folder where no lock file can be made
+  // cannot take the save's writes either, and OpenAt finds that out.
+  lockFd = open((filePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lockFd >= 0 && flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+    Log::Error("store: " + filePath + " is in use by another running game; this run plays from a copy");
+    close(lockFd);
+    lockFd = -1;
+    return false;
+  }
   if (OpenAt(filePath)) {
     persistent = true;
     return true;
@@ -152,6 +167,9 @@ bool KeyValueStore::OpenAt(const std::string& where) {
     }
     if (rc == SQLITE_OK && problem.empty()) return true;
 
+    // Only what SQLite itself calls damage (or a folder squatting on the name) is set aside: a full
+    // disk, a read-only folder or an I/O error says nothing about the file, which must stay as it is.
+    const bool isDamaged = IsDamage(rc) || (rc == SQLITE_OK && problem.rfind("integrity check", 0) == 0);
     if (problem.empty()) problem = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (IsContention(rc)) {
       Log::Error("store: " + where + " is held by another process (" + problem + ")");
@@ -159,7 +177,8 @@ bool KeyValueStore::OpenAt(const std::string& where) {
       return false;
     }
     std::error_code ec;
-    if (where == ":memory:" || attempt == 1 || !fs::exists(where, ec)) {
+    const bool isFolder = fs::is_directory(where, ec);
+    if (where == ":memory:" || attempt == 1 || !fs::exists(where, ec) || !(isDamaged || isFolder)) {
       Log::Error("store: cannot open " + where + " (" + problem + ")");
       Close();
       return false;
@@ -190,8 +209,58 @@ void KeyValueStore::MoveAside(const std::string& reason) {
 
 void KeyValueStore::FallBackToMemory() {
   persistent = false;
-  Log::Error("store: keeping progress in memory for this run only");
-  OpenAt(":memory:");
+  Log::Error("store: keeping progress in memory for this run only; " + filePath + " is left as it is");
+  if (!OpenAt(":memory:")) return;
+  std::error_code ec;
+  if (fs::is_regular_file(filePath, ec)) CopyRowsFrom(filePath);
+}
+
+// The saved progress, read without writing anything beside the file: a read-only folder or a
+// full disk cannot hold the journal's index, and another running game owns the file.
+void KeyValueStore::CopyRowsFrom(const std::string& file) {
+  std::error_code ec;
+  const bool hasJournal = fs::exists(file + "-wal", ec) && fs::file_size(file + "-wal", ec) > 0;
+  std::string uri = "file:";
+  for (char c : file) {
+    if (c == '%' || c == '?' || c == '#') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      uri += hex;
+    } else {
+      uri += c;
+    }
+  }
+  // Without a journal the main file is all there is, and can be read as unchanging.
+  std::vector<std::string> tries = {uri + "?mode=ro"};
+  if (!hasJournal) tries.push_back(uri + "?mode=ro&immutable=1");
+  for (const std::string& name : tries) {
+    sqlite3* saved = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &saved, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_stmt* rows = nullptr;
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(saved, 2000);
+      rc = sqlite3_prepare_v2(saved, "SELECT key, value FROM kv", -1, &rows, nullptr);
+    }
+    int copied = 0;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
+      sqlite3_stmt* set = statements->set;
+      sqlite3_bind_value(set, 1, sqlite3_column_value(rows, 0));
+      sqlite3_bind_value(set, 2, sqlite3_column_value(rows, 1));
+      sqlite3_step(set);
+      sqlite3_reset(set);
+      sqlite3_clear_bindings(set);
+      ++copied;
+      rc = SQLITE_OK;
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(saved);
+    if (rc == SQLITE_DONE) {
+      Log::Info("store: read " + std::to_string(copied) + " saved values from " + file);
+      return;
+    }
+    sqlite3_exec(db, "DELETE FROM kv", nullptr, nullptr, nullptr);
+  }
+  Log::Error("store: cannot read the saved progress in " + file + "; starting from defaults");
 }
 
 // Called after a statement failed; a file found damaged while running is set aside and the

@@ -45,8 +45,9 @@ class KeyValueStore {
   bool DeleteAll();
 
   const std::string& path() const { return filePath; }
-  // False while the store runs from memory because its file could not be opened at all
-  // (for example a folder that cannot be written): progress then lasts only this run.
+  // False while the store runs from memory because its file could not be opened for writing
+  // (a full disk, a read-only folder, another running game holding it): progress then lasts
+  // only this run, starting from a copy of the file's values when it can be read.
   bool isPersistent() const { return persistent; }
 
   // Where saved data lives: `cliDir` (the --data-dir option) if given, else the
@@ -70,6 +71,7 @@ class KeyValueStore {
   void Close();
   void MoveAside(const std::string& reason);
   void FallBackToMemory();
+  void CopyRowsFrom(const std::string& file);
   bool RecoverAfter(int code, const char* what);
   template <class Prepare> bool Execute(const char* what, Prepare&& prepare);
   template <class Read> void Lookup(const std::string& key, Read&& read);
@@ -78,6 +80,7 @@ class KeyValueStore {
   sqlite3* db = nullptr;
   std::unique_ptr<Statements> statements;
   bool persistent = false;
+  int lockFd = -1;
   std::recursive_mutex mutex;
 };
 

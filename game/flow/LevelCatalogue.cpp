@@ -1,12 +1,11 @@
 #include "game/flow/LevelCatalogue.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/Log.h"
 #include "engine/reflect/AssetCheck.h"
 #include "engine/reflect/Assets.h"
-#include "engine/reflect/Json.h"
+#include "engine/reflect/JsonText.h"
 #include "game/flow/GameMode.h"
 
 namespace quill {
@@ -16,17 +15,13 @@ namespace {
 std::string LevelFile(int mode, int n) { return "levels/" + GameModeName(mode) + "/Level " + std::to_string(n) + ".json"; }
 
 std::optional<qm::Json> ReadJson(const std::string& fullPath, const std::string& label, std::vector<std::string>& errors) {
-  std::ifstream in(fullPath);
-  if (!in) {
-    errors.push_back(label + ": cannot be read");
+  qm::Json doc;
+  std::string error;
+  if (!qm::JsonText::Load(fullPath, label, doc, error)) {
+    errors.push_back(error);
     return std::nullopt;
   }
-  try {
-    return qm::Json::parse(in);
-  } catch (const qm::Json::parse_error& e) {
-    errors.push_back(label + ": invalid JSON at byte " + std::to_string(e.byte));
-    return std::nullopt;
-  }
+  return doc;
 }
 
 // The number of rounds a mission file lays out: the children of its root's first child, when

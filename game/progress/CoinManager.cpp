@@ -18,7 +18,7 @@ void CoinManager::OnDestroy() {
 }
 
 void CoinManager::AddCoin(int amount) {
-  currentCoin += amount;
+  currentCoin = PrefInfo::ClampBalance(int64_t{currentCoin} + amount);
   Notify();
   PrefInfo::SetCoin(currentCoin);
 }
@@ -30,7 +30,7 @@ void CoinManager::UpdateCoin(int coin) {
 }
 
 void CoinManager::AddGem(int amount) {
-  currentGem += amount;
+  currentGem = PrefInfo::ClampBalance(int64_t{currentGem} + amount);
   Notify();
   PrefInfo::SetGem(currentGem);
 }

@@ -19,6 +19,14 @@ const char* const PrefInfo::LastDieTimeKey = "LastDieTime";
 const char* const PrefInfo::HeartKey = "Heart";
 const char* const PrefInfo::CoinKey = "Coin";
 
+// What a save holds is any int (an edited file, another version's save): the game's sums and
+// "- 1"s on these counts must stay inside the int range, so reads and additions keep to the
+// ranges the game itself ever writes.
+int PrefInfo::ClampBalance(int64_t value) {
+  return static_cast<int>(std::clamp<int64_t>(value, -int64_t{MaxBalance}, MaxBalance));
+}
+int PrefInfo::ClampLevel(int value) { return std::clamp(value, 1, MaxLevelNumber); }
+
 std::string PrefInfo::ModeName(int mode) { return GameModeName(mode); }
 std::string PrefInfo::LevelStatsKey(int level, int mode) { return "Stats_" + N(level) + "_" + ModeName(mode); }
 // The position key spells the mode as its digits, unlike every other per-mode key.
@@ -32,12 +40,12 @@ std::string PrefInfo::CollectedKeyKey(int level, int mode, int round) {
   return "Key" + N(level) + "_" + ModeName(mode) + "_" + N(round);
 }
 
-int PrefInfo::GetCoin() { return Store().GetInt(CoinKey, 0); }
+int PrefInfo::GetCoin() { return ClampBalance(Store().GetInt(CoinKey, 0)); }
 void PrefInfo::SetCoin(int total) { Store().SetInt(CoinKey, total); }
-void PrefInfo::AddCoin(int total) { SetCoin(GetCoin() + total); }
-int PrefInfo::GetGem() { return Store().GetInt("Gem", 0); }
+void PrefInfo::AddCoin(int total) { SetCoin(ClampBalance(int64_t{GetCoin()} + total)); }
+int PrefInfo::GetGem() { return ClampBalance(Store().GetInt("Gem", 0)); }
 void PrefInfo::SetGem(int c) { Store().SetInt("Gem", c); }
-void PrefInfo::AddGem(int c) { SetGem(GetGem() + c); }
+void PrefInfo::AddGem(int c) { SetGem(ClampBalance(int64_t{GetGem()} + c)); }
 
 int PrefInfo::GetHeart() { return std::max(0, Store().GetInt(HeartKey, HeartManager::MAX_HEART)); }
 void PrefInfo::SetHeart(int c) { Store().SetInt(HeartKey, c); }
@@ -55,7 +63,7 @@ void PrefInfo::SetLastDieTime(qm::DateTime time) { Store().SetString(LastDieTime
 bool PrefInfo::HasLastDieTime() { return Store().HasKey(LastDieTimeKey); }
 void PrefInfo::DeleteLastDieTime() { Store().DeleteKey(LastDieTimeKey); }
 
-int PrefInfo::GetKey() { return Store().GetInt("Key", 0); }
+int PrefInfo::GetKey() { return ClampBalance(Store().GetInt("Key", 0)); }
 void PrefInfo::SetKey(int key) { Store().SetInt("Key", key); }
 float PrefInfo::GetIQ() { return Store().GetFloat("IQ", 85.0f); }
 void PrefInfo::SetIQ(float c) { Store().SetFloat("IQ", c); }
@@ -68,9 +76,11 @@ void PrefInfo::SetName(const std::string& name) { Store().SetString("PlayerName"
 float PrefInfo::GetSensitivity() { return Store().GetFloat("Sensitivity", 0.5f); }
 void PrefInfo::SetSensitivity(float total) { Store().SetFloat("Sensitivity", total); }
 
-int PrefInfo::GetPlayTime(const std::string& id) { return Store().GetInt("PlayTime" + id, 0); }
+int PrefInfo::GetPlayTime(const std::string& id) { return ClampBalance(Store().GetInt("PlayTime" + id, 0)); }
 void PrefInfo::SetPlayTime(int c, const std::string& id) { Store().SetInt("PlayTime" + id, c); }
-void PrefInfo::IncreasePlayTime(int am, const std::string& id) { SetPlayTime(GetPlayTime(id) + am, id); }
+void PrefInfo::IncreasePlayTime(int am, const std::string& id) {
+  SetPlayTime(ClampBalance(int64_t{GetPlayTime(id)} + am), id);
+}
 
 // The starting equipment and skin (id 0) are always owned.
 bool PrefInfo::GetItemStatus(int id) { return id == 0 || Store().GetInt("Equipment_" + N(id), 0) != 0; }
@@ -82,11 +92,11 @@ bool PrefInfo::IsUnlocked(int id, int type) {
 }
 void PrefInfo::SetUnlocked(int id, bool active, int type) { Store().SetInt("Lock_" + N(type) + "_" + N(id), Flag(active)); }
 
-int PrefInfo::GetTotalUnlockedLevel(int mode) { return Store().GetInt(TotalUnlockedLevelKey(mode), 1); }
+int PrefInfo::GetTotalUnlockedLevel(int mode) { return ClampLevel(Store().GetInt(TotalUnlockedLevelKey(mode), 1)); }
 void PrefInfo::SetTotalUnlockedLevel(int total, int mode) { Store().SetInt(TotalUnlockedLevelKey(mode), total); }
 int PrefInfo::GetTotalStar(int mode) { return Store().GetInt("TotalStar_" + ModeName(mode), 0); }
 void PrefInfo::SetTotalStar(int totalStar, int mode) { Store().SetInt("TotalStar_" + ModeName(mode), totalStar); }
-int PrefInfo::GetTotalLevel(int mode) { return Store().GetInt("TotalLevel_" + ModeName(mode), 1); }
+int PrefInfo::GetTotalLevel(int mode) { return ClampLevel(Store().GetInt("TotalLevel_" + ModeName(mode), 1)); }
 void PrefInfo::SetTotalLevel(int total, int mode) { Store().SetInt("TotalLevel_" + ModeName(mode), total); }
 
 std::string PrefInfo::GetLevelStats(int level, int mode) {
@@ -103,7 +113,7 @@ int PrefInfo::GetLevelStar(int level, int mode) {
   return stats[0] - '0';
 }
 
-int PrefInfo::GetRound(int level, int mode) { return Store().GetInt(RoundKey(level, mode), 0); }
+int PrefInfo::GetRound(int level, int mode) { return std::max(0, Store().GetInt(RoundKey(level, mode), 0)); }
 void PrefInfo::SetRound(int level, int mode, int round) { Store().SetInt(RoundKey(level, mode), round); }
 bool PrefInfo::IsRoundFinished(int level, int mode, int round) {
   return Store().GetInt(RoundFinishedKey(level, mode, round), 0) == 1;

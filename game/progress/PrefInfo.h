@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/DateTime.h"
@@ -91,6 +92,13 @@ class PrefInfo {
   static void SetIQTest(int value);
   static int GetTestLevelFlag();
   static void SetTestLevelFlag(int value);
+
+  // The ranges that counts read from the save are kept to (a balance also after an addition):
+  // a balance within ±MaxBalance, so that any two add up inside the int range.
+  static constexpr int MaxBalance = 1000000000;
+  static constexpr int MaxLevelNumber = 100000;
+  static int ClampBalance(int64_t value);
+  static int ClampLevel(int value);
 
   // Key spellings, exposed so tests and tools can name the exact stored keys.
   static std::string ModeName(int mode);

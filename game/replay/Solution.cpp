@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <set>
 
+#include "engine/reflect/JsonText.h"
 #include "game/replay/LevelStarter.h"
 
 namespace quill {
@@ -230,14 +230,10 @@ std::optional<Solution> Solution::Parse(const qm::Json& j, const std::string& la
 }
 
 std::optional<Solution> Solution::Read(const std::string& fullPath, std::vector<std::string>& errors) {
-  std::ifstream in(fullPath);
-  if (!in) {
-    errors.push_back(fullPath + ": cannot be read");
-    return std::nullopt;
-  }
-  qm::Json j = qm::Json::parse(in, nullptr, false);
-  if (j.is_discarded()) {
-    errors.push_back(fullPath + ": not valid JSON");
+  qm::Json j;
+  std::string error;
+  if (!qm::JsonText::Load(fullPath, fullPath, j, error)) {
+    errors.push_back(error);
     return std::nullopt;
   }
   return Parse(j, fullPath, errors);

@@ -21,6 +21,7 @@
 #include "game/flow/NormalLevelMap.h"
 #include "game/progress/PrefInfo.h"
 #include "game/replay/LevelStarter.h"
+#include "game/replay/StateHash.h"
 
 namespace quill {
 
@@ -150,6 +151,7 @@ SolutionPlayer::Result SolutionPlayer::PlayHeadless(const Solution& solution, co
   if (!player.isRoundStarted()) result.errors.push_back(solution.level + ": the level did not start");
   result.verdict = player.verdict();
   result.seconds = player.seconds();
+  result.stateHash = StateHash::Hex(StateHash::OfCurrentLevel(static_cast<int>(result.verdict)));
   return result;
 }
 
@@ -185,7 +187,8 @@ bool SolutionPlayer::RunCommand(const std::string& arg, qm::Engine& engine, cons
   while (player.Step())
     if (afterFrame && !afterFrame(player.isRoundStarted() ? player.roundFrames : -1)) break;
   const Solution::Verdict v = player.verdict();
-  report = Describe(*solution, *replay, v, player.seconds());
+  report = Describe(*solution, *replay, v, player.seconds()) + ", state " +
+           StateHash::Hex(StateHash::OfCurrentLevel(static_cast<int>(v)));
   return v == replay->expect;
 }
 

@@ -33,6 +33,7 @@ class SolutionPlayer {
     Solution::Verdict verdict = Solution::Verdict::None;
     float seconds = 0;  // game time from the round's set-up to the verdict (or the limit)
     std::vector<std::string> errors;  // the replay could not be played at all
+    std::string stateHash;  // StateHash of the level where the replay ended
   };
 
   SolutionPlayer(qm::Engine& engine, const Solution& solution, const Solution::Replay& replay);

@@ -1,13 +1,11 @@
 #include "game/services/ServiceSettings.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/reflect/AssetCheck.h"
 #include "engine/reflect/Assets.h"
-#include "engine/reflect/Json.h"
+#include "engine/reflect/JsonText.h"
 
 namespace quill {
 namespace {
@@ -150,10 +148,9 @@ const std::string& AdUnitIds::For(qm::AdFormat format) const {
 std::optional<ServiceSettings> ServiceSettings::Parse(const std::string& text, const std::string& label,
                                                       std::vector<std::string>& errors) {
   qm::Json doc;
-  try {
-    doc = qm::Json::parse(text);
-  } catch (const qm::Json::parse_error& e) {
-    errors.push_back(label + ": invalid JSON at byte " + std::to_string(e.byte));
+  std::string error;
+  if (!qm::JsonText::Parse(text, label, doc, error)) {
+    errors.push_back(error);
     return std::nullopt;
   }
   const size_t before = errors.size();
@@ -179,14 +176,12 @@ std::optional<ServiceSettings> ServiceSettings::Parse(const std::string& text, c
 }
 
 std::optional<ServiceSettings> ServiceSettings::Read(const std::string& fullPath, std::vector<std::string>& errors) {
-  std::ifstream in(fullPath);
-  if (!in) {
-    errors.push_back(std::string(File) + ": cannot be read");
+  std::string text, error;
+  if (!qm::JsonText::ReadFile(fullPath, File, text, error)) {
+    errors.push_back(error);
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), File, errors);
+  return Parse(text, File, errors);
 }
 
 const ServiceSettings& ServiceSettings::Current() {

@@ -18,7 +18,7 @@ void Play(const quill::Solution& s, const quill::Solution::Replay& replay, unsig
   if (!r.errors.empty())
     report({false, what + ": " + r.errors.front()});
   else
-    report({r.verdict == replay.expect, what});
+    report({r.verdict == replay.expect, what + ", state " + r.stateHash});
 }
 }  // namespace
 

@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/JsonDepth.h"
+
 namespace qm::synth {
 
 float Sweep::At(float x) const {
@@ -58,8 +60,8 @@ class Reader {
   const json& Get(const std::string& key) const { return j.at(key); }
 
   void OnlyKeys(std::initializer_list<const char*> allowed) const {
-    for (auto& [key, value] : j.items()) {
-      (void)value;
+    for (const auto& item : j.items()) {
+      const std::string& key = item.key();
       if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
         std::string list;
         for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
@@ -403,12 +405,23 @@ Recipe Recipe::Parse(const json& j, const std::string& file, const std::string& 
   return rec;
 }
 
-Recipe Recipe::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw RecipeError(path + ": cannot be read");
-  json j = json::parse(in, nullptr, false);
+Recipe Recipe::ParseText(const std::string& text, const std::string& path) {
+  if (JsonDepth::IsTooDeep(text))
+    throw RecipeError(path + ": /: nested deeper than " + std::to_string(JsonDepth::Limit) + " levels");
+  // Without exceptions the library reports a number no double holds (1e400) as it does bad syntax.
+  json j = json::parse(text, nullptr, false);
   if (j.is_discarded()) throw RecipeError(path + ": /: not valid JSON");
   return Parse(j, path, std::filesystem::path(path).stem().string());
+}
+
+Recipe Recipe::Load(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw RecipeError(path + ": is a folder, not a file");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw RecipeError(path + ": cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseText(text.str(), path);
 }
 
 }  // namespace qm::synth

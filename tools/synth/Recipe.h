@@ -101,6 +101,7 @@ struct Recipe {
   std::optional<Echo> echo;
 
   static Recipe Parse(const nlohmann::json& j, const std::string& file, const std::string& name);
+  static Recipe ParseText(const std::string& text, const std::string& path);  // throws RecipeError
   static Recipe Load(const std::string& path);  // throws RecipeError
 };
 

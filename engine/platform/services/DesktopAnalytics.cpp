@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Clock.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/platform/services/HttpClient.h"
 
@@ -22,6 +23,12 @@ std::string NewSessionId() {
 }
 
 std::optional<nlohmann::json> ParseObject(const std::string& text, const std::string& from) {
+  // A fetched configuration is cached by printing it again, and the printer recurses.
+  if (JsonDepth::IsTooDeep(text)) {
+    Log::Warn("analytics: configuration from " + from + " is nested deeper than " +
+              std::to_string(JsonDepth::Limit) + " levels; ignored");
+    return std::nullopt;
+  }
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     Log::Warn("analytics: configuration from " + from + " is not a JSON object");

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <functional>
 
 #include "engine/core/Log.h"
@@ -130,6 +131,30 @@ INSTANTIATE_TEST_SUITE_P(
                                  "PLAY\n<size=25><color=#4C8029>LEVEL 7"},
                       FormatCase{"no placeholders", {"a"}, "no placeholders"},
                       FormatCase{"{99999999999999999999}", {"a"}, "{99999999999999999999}"}));
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// The game finds every data file under QUILLMOOR_ASSETS when it is set; its texts must come from
+// the same place. Where the data lives is settled once per process, so the check runs in a fresh
+// one.
+TEST_F(LangDir, TheDefaultTextsComeFromTheDataFolderTheGameIsPointedAt) {
+  const fs::path assets = dir / "assets";
+  fs::create_directories(assets / "lang");
+  fs::copy_file(dir / "languages.json", assets / "lang" / "languages.json");
+  std::ofstream(assets / "lang" / "en.json") << R"({"Common": {"LevelText": "FROM THE CHOSEN FOLDER"}})";
+  const char* before = std::getenv("QUILLMOOR_ASSETS");
+  const std::string saved = before ? before : "";
+  setenv("QUILLMOOR_ASSETS", assets.c_str(), 1);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::_Exit(Localization::Default().Get("/Common/LevelText") == "FROM THE CHOSEN FOLDER" ? 0 : 1),
+              ::testing::ExitedWithCode(0), "");
+  if (before) setenv("QUILLMOOR_ASSETS", saved.c_str(), 1);
+  else unsetenv("QUILLMOOR_ASSETS");
+}
 
 }  // namespace
 }  // namespace qm

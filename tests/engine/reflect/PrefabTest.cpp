@@ -182,7 +182,49 @@ TEST(Prefab, BrokenJsonNamesFileAndByte) {
   assets.Write("prefabs/broken.json", "{\"name\": \"A\",, }");
   EXPECT_EQ(Resources::Load("prefabs/broken"), nullptr);
   ASSERT_FALSE(Resources::LastErrors().empty());
-  EXPECT_NE(Resources::LastErrors()[0].find("prefabs/broken.json: not valid JSON at byte"), std::string::npos);
+  EXPECT_NE(Resources::LastErrors()[0].find("prefabs/broken.json: invalid JSON at byte"), std::string::npos);
+}
+
+TEST(Prefab, AFileTheLibraryCannotHoldOrAFolderIsAnErrorNamingTheFile) {
+  Engine engine;
+  AssetsDir assets;
+  assets.Write("levels/Block/Level 1.json", R"({"name": "L", "transform": {"position": [1e400, 0]}})");
+  assets.Write("levels/Block/Level 2.json/inner.json", "{}");
+  EXPECT_EQ(Resources::Load("levels/Block/Level 1"), nullptr);
+  ASSERT_FALSE(Resources::LastErrors().empty());
+  EXPECT_EQ(Resources::LastErrors()[0].rfind("levels/Block/Level 1.json: ", 0), 0u) << Resources::LastErrors()[0];
+  EXPECT_NE(Resources::LastErrors()[0].find("1e400"), std::string::npos) << Resources::LastErrors()[0];
+  std::vector<std::string> errors;
+  EXPECT_EQ(Prefab::LoadFile("levels/Block/Level 2.json", nullptr, errors), nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "levels/Block/Level 2.json: is a folder, not a file");
+}
+
+TEST(Prefab, ObjectsNestedBeyondTheLimitAreRefusedNotRecursedInto) {
+  Engine engine;
+  AssetsDir assets;
+  // Built in memory, so the file's own depth check never sees it: the builder must stop by itself.
+  Json node = {{"name", "n"}};
+  Json* at = &node;
+  for (int i = 0; i < 5000; ++i) {
+    (*at)["children"] = Json::array();
+    (*at)["children"].push_back(Json{{"name", "n"}});
+    at = &(*at)["children"][0];
+  }
+  std::vector<std::string> errors;
+  EXPECT_EQ(Prefab::LoadJson(node, "deep.json", nullptr, errors), nullptr);
+  bool named = false;
+  for (const auto& e : errors) named = named || (e.rfind("deep.json", 0) == 0 && e.find("nested deeper") != std::string::npos);
+  EXPECT_TRUE(named) << (errors.empty() ? "no error" : errors[0]);
+  // A chain of prefab files, each shallow, nests as deeply.
+  for (int i = 0; i < 150; ++i)
+    assets.Write("prefabs/p" + std::to_string(i) + ".json",
+                 R"({"name": "p", "children": [{"prefab": "prefabs/p)" + std::to_string(i + 1) + R"(.json"}]})");
+  assets.Write("prefabs/p150.json", R"({"name": "end"})");
+  EXPECT_EQ(Resources::Load("prefabs/p0"), nullptr);
+  named = false;
+  for (const auto& e : Resources::LastErrors()) named = named || e.find("nested deeper") != std::string::npos;
+  EXPECT_TRUE(named);
 }
 
 TEST(Prefab, SaveThenLoadGivesTheSameTree) {

@@ -127,6 +127,26 @@ TEST_F(Analytics, FetchedConfigurationWaitsForActivationAndIsCached) {
   EXPECT_EQ(restarted.GetConfigInt("Max_heart", 5), 7);
 }
 
+TEST_F(Analytics, AConfigurationNestedPastAnyStackIsRefusedAndTheCacheKept) {
+  std::ofstream(settings.configFile) << R"({"Max_heart": 7})";
+  {
+    DesktopAnalytics analytics(settings);
+    ASSERT_TRUE(Fetch(analytics));
+    ASSERT_TRUE(analytics.ActivateFetched());
+  }
+  // Caching a fetched configuration prints it again, and printing recurses once per level.
+  std::string deep = R"({"Max_heart": 9, "x": )";
+  for (int i = 0; i < 100000; ++i) deep += "[";
+  for (int i = 0; i < 100000; ++i) deep += "]";
+  std::ofstream(settings.configFile, std::ios::trunc) << deep + "}";
+  LogCapture log;
+  DesktopAnalytics analytics(settings);
+  EXPECT_FALSE(Fetch(analytics));
+  EXPECT_FALSE(analytics.ActivateFetched());
+  EXPECT_EQ(analytics.GetConfigInt("Max_heart", 5), 7);
+  EXPECT_TRUE(log.Contains("nested deeper than"));
+}
+
 TEST_F(Analytics, ConfigurationFromAnAddress) {
   test::TestHttpServer good(R"({"NewGame": "com.example.other"})");
   test::TestHttpServer bad("<html>not json</html>");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "../GameTestSupport.h"
 #include "engine/ui/Text.h"
@@ -55,6 +56,25 @@ TEST(CoinManager, StartsFromTheSavedBalanceAndWritesEveryChangeThrough) {
   EXPECT_EQ(late.text->text, "8");
   EXPECT_EQ(counter.text->text, "8");
   CoinManager::onUpdate.Remove(id);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CoinManager, AFullWalletFromTheSaveNeverWrapsToADebt) {
+  test::TempStore s;
+  s.store().SetInt(PrefInfo::CoinKey, std::numeric_limits<int>::max());
+  qm::Engine engine;
+  auto* coins = qm::GameObject::Create("Coins")->AddComponent<CoinManager>();
+  engine.Frame(1.0f / 60);
+  coins->AddCoin(30);
+  const int balance = coins->GetCoin();
+  EXPECT_GT(balance, 0);
+  EXPECT_EQ(PrefInfo::GetCoin(), balance);
+  coins->AddGem(std::numeric_limits<int>::max());
+  coins->AddGem(std::numeric_limits<int>::max());
+  EXPECT_GT(coins->GetGem(), 0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "../GameTestSupport.h"
 #include "engine/core/Log.h"
@@ -167,6 +168,43 @@ TEST(PrefInfo, LastDieTimeIsWrittenInOneFormAndOtherTextReadsAsNow) {
   }
   PrefInfo::DeleteLastDieTime();
   EXPECT_FALSE(PrefInfo::HasLastDieTime());
+}
+
+}  // namespace
+
+namespace {
+
+// A save edited by hand or written by another version may hold any int; the game's own sums
+// and "- 1"s on what it reads must never leave the int range (the sanitizer build aborts on it).
+TEST(PrefInfo, CountsAtTheIntExtremesReadBackInsideTheGamesRanges) {
+  test::TempStore s;
+  const int lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+  for (int mode = 0; mode <= 5; ++mode) {
+    s.store().SetInt(PrefInfo::TotalUnlockedLevelKey(mode), lowest);
+    EXPECT_EQ(PrefInfo::GetTotalUnlockedLevel(mode), 1) << "levels count from 1";
+    s.store().SetInt(PrefInfo::TotalUnlockedLevelKey(mode), highest);
+    EXPECT_GT(PrefInfo::GetTotalUnlockedLevel(mode) + 1, PrefInfo::GetTotalUnlockedLevel(mode));
+  }
+  s.store().SetInt(PrefInfo::RoundKey(3, 0), lowest);
+  EXPECT_EQ(PrefInfo::GetRound(3, 0), 0);
+
+  s.store().SetInt(PrefInfo::CoinKey, highest);
+  PrefInfo::AddCoin(highest);
+  const int rich = PrefInfo::GetCoin();
+  EXPECT_GT(rich, 0) << "adding to a full wallet never wraps to a debt";
+  PrefInfo::AddCoin(30);
+  EXPECT_EQ(PrefInfo::GetCoin(), rich);
+  PrefInfo::AddCoin(-30);
+  EXPECT_EQ(PrefInfo::GetCoin(), rich - 30);
+  s.store().SetInt(PrefInfo::CoinKey, lowest);
+  PrefInfo::AddCoin(lowest);
+  EXPECT_LT(PrefInfo::GetCoin(), 0);
+  s.store().SetInt("Gem", highest);
+  PrefInfo::AddGem(highest);
+  EXPECT_GT(PrefInfo::GetGem(), 0);
+  s.store().SetInt("PlayTimeX", highest);
+  PrefInfo::IncreasePlayTime(highest, "X");
+  EXPECT_GT(PrefInfo::GetPlayTime("X"), 0);
 }
 
 }  // namespace

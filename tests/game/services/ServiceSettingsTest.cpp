@@ -23,6 +23,8 @@ TEST(ServiceSettings, ProblemsNameTheFieldAndRefuseTheFile) {
     const char* text;
     const char* problem;
   };
+  // A fetched or edited file may nest far deeper than any reader's stack allows.
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   const Case cases[] = {
       {R"({"internetCheck":{"pingHosts":[{"host":"a","port":70000}],"webAddresses":["http://a","http://b","http://c"],
           "pingTimeoutSeconds":5,"webTimeoutSeconds":10},"ads":{"isTest":false,"live":{"appId":"a","bannerId":"b",
@@ -46,6 +48,8 @@ TEST(ServiceSettings, ProblemsNameTheFieldAndRefuseTheFile) {
        "/reminders/colour: unknown field"},
       {R"({"internetCheck":{}})", "/ads: missing"},
       {R"({"internetCheck":)", "invalid JSON"},
+      {R"({"internetCheck":{"pingTimeoutSeconds":1e400}})", "number overflow"},
+      {deep.c_str(), "nested deeper than"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> errors;

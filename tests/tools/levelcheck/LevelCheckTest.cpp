@@ -60,9 +60,22 @@ TEST(LevelCheck, ReportsEachBadFileByNameAndField) {
   EXPECT_EQ(r.filesChecked, 6);
   EXPECT_EQ(r.errors.size(), 3u);
   EXPECT_TRUE(AnyContains(r.errors, "levels/Block/Level 2.json", "/components/0/speed"));
-  EXPECT_TRUE(AnyContains(r.errors, "prefabs/broken.json", "not valid JSON"));
+  EXPECT_TRUE(AnyContains(r.errors, "prefabs/broken.json", "invalid JSON"));
   EXPECT_TRUE(AnyContains(r.errors, "scenes/main.json", "unknown component type 'Ghost'"));
   EXPECT_TRUE(AnyContains(r.warnings, "sounds/notes.json", "no checker"));
+}
+
+TEST(LevelCheck, NumbersNoDoubleHoldsAndFoldersInPlaceOfFilesAreErrorsNotAborts) {
+  TempAssets assets;
+  assets.Write("levels/Block/Level 1.json", R"({"name":"Huge","components":[{"type":"Spinner","speed":1e400}]})");
+  assets.Write("levels/Block/Level 2.json/stray.txt", "x");
+  assets.Write("data/catalogue.json",
+               R"({"missionRounds": [], "levelCounts": {"Block": 1e400, "Pipe": 0, "Tower": 0, "Goblin": 0, "Sword": 0, "IQ": 0}})");
+  assets.Write("data/services.json", R"({"internetCheck": {"pingTimeoutSeconds": -1e400}})");
+  LevelCheck::Report r = LevelCheck::Run(assets.Root());
+  EXPECT_TRUE(AnyContains(r.errors, "levels/Block/Level 1.json", "1e400"));
+  EXPECT_TRUE(AnyContains(r.errors, "data/catalogue.json", "1e400"));
+  EXPECT_TRUE(AnyContains(r.errors, "services.json", "-1e400"));
 }
 
 TEST(LevelCheck, RunsTheChecksModulesRegister) {

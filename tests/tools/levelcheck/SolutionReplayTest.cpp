@@ -92,6 +92,22 @@ TEST(SolutionFormat, EachMistakeIsNamedByItsPath) {
   }
 }
 
+TEST(SolutionFormat, AFileNoReaderCanHoldIsRefusedNamingIt) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qm-solution-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "folder.json");
+  std::ofstream(dir / "huge.json") << Wrap(R"({"name": "a", "expect": "win", "timeLimit": 1e400, "actions": []})");
+  std::ofstream(dir / "deep.json") << std::string(70000, '[') + std::string(70000, ']');
+  const std::pair<const char*, const char*> cases[] = {
+      {"folder.json", "is a folder"}, {"huge.json", "number overflow"}, {"deep.json", "nested deeper than"}};
+  for (const auto& [name, words] : cases) {
+    std::vector<std::string> errors;
+    const std::string file = (dir / name).string();
+    EXPECT_FALSE(Solution::Read(file, errors)) << name;
+    EXPECT_TRUE(AnyContains(errors, file + ": ", words)) << name << ": " << (errors.empty() ? "" : errors[0]);
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(SolutionFormat, SwipesAndTapsBecomeFrameStampedPointerEvents) {
   std::vector<std::string> errors;
   auto s = Solution::Parse(qm::Json::parse(Wrap(R"({"name": "a", "expect": "win", "timeLimit": 5, "actions": [
