@@ -219,7 +219,11 @@ void Monkey::Report(int at) const {
   long rss = 0, peak = 0;
   Memory(rss, peak);
   // What the program holds, apart from what the allocator keeps back: tells a leak from reuse.
+#ifdef __EMSCRIPTEN__
+  const long heap = static_cast<long>(mallinfo().uordblks / 1024);  // the browser's libc has no mallinfo2
+#else
   const long heap = static_cast<long>(mallinfo2().uordblks / 1024);
+#endif
   std::printf("monkey: %d s: %ld gestures (%ld accepted presses, %ld back, %ld pauses), %ld rounds started, "
               "%ld restarts, rss %ld kB, peak %ld kB, heap in use %ld kB\n",
               at / FramesPerSecond, gestures, accepted, backs, pauses, roundsStarted, quits, rss, peak, heap);

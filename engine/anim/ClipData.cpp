@@ -28,9 +28,11 @@ class ClipReader {
   explicit ClipReader(LoadContext& c) : ctx(c) {}
 
   void KnownKeys(const Json& obj, const std::string& path, std::initializer_list<const char*> keys) {
-    for (auto& [key, _] : obj.items())
+    for (const auto& item : obj.items()) {
+      const std::string& key = item.key();
       if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
         ctx.Error(path + "/" + key, "unknown key");
+    }
   }
   bool Object(const Json& j, const std::string& path) {
     if (j.is_object()) return true;
