@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -44,6 +45,9 @@ class KeyValueStore {
   bool DeleteAll();
 
   const std::string& path() const { return filePath; }
+  // Writes asked of this store so far, whatever became of them (a damaged file moved aside
+  // counts too): one who keeps what it read need read again only once this has moved.
+  uint64_t writeCount() const { return writes.load(std::memory_order_acquire); }
   // False while the store runs from memory because its file could not be opened at all
   // (for example a folder that cannot be written): progress then lasts only this run.
   bool isPersistent() const { return persistent; }
@@ -74,6 +78,7 @@ class KeyValueStore {
   sqlite3* db = nullptr;
   std::unique_ptr<Statements> statements;
   bool persistent = false;
+  std::atomic<uint64_t> writes{0};
   std::recursive_mutex mutex;
 };
 

@@ -77,10 +77,20 @@ bool SolutionPlayer::isRoundStarted() const { return starter && starter->isStart
 
 Solution::Verdict SolutionPlayer::verdict() const {
   if (!isRoundStarted()) return Solution::Verdict::None;
-  if (PrefInfo::IsRoundFinished(level, mode, solution.round)) return Solution::Verdict::Win;
+  if (IsRoundRecorded()) return Solution::Verdict::Win;
   // Without the round recorded, a decided level is a lost one: the lose screen was asked for.
   if (GameController::Instance && GameController::Instance->isLevelDone) return Solution::Verdict::Lose;
   return Solution::Verdict::None;
+}
+
+bool SolutionPlayer::IsRoundRecorded() const {
+  qm::KeyValueStore& save = qm::KeyValueStore::Default();
+  if (readFrom != &save || readAtWrite != save.writeCount()) {
+    readFrom = &save;
+    readAtWrite = save.writeCount();
+    isRecorded = PrefInfo::IsRoundFinished(level, mode, solution.round);
+  }
+  return isRecorded;
 }
 
 bool SolutionPlayer::Step() {
