@@ -79,11 +79,6 @@ Vec2 Transform::InverseTransformDirection(Vec2 world) const {
   return {c * world.x - s * world.y, s * world.x + c * world.y};
 }
 
-Transform* Transform::parent() const {
-  GameObject* p = gameObject->parent();
-  return p ? p->transform : nullptr;
-}
-
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
   gameObject->SetParent(newParent ? newParent->gameObject : nullptr, keepWorld);
 }

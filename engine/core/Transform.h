@@ -35,7 +35,10 @@ class Transform final : public Component {
   void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
   void Rotate(float degrees) { localRotation += degrees; }
 
-  Transform* parent() const;
+  Transform* parent() const {
+    GameObject* p = gameObject->parent();
+    return p ? p->transform : nullptr;
+  }
   // Moves this object under `newParent` (null: to the scene root), keeping its world pose
   // when `keepWorld` is set, else keeping its local values.
   void SetParent(Transform* newParent, bool keepWorld = true);
