@@ -25,23 +25,33 @@ std::shared_ptr<Texture> Earth(int w, int h) {
 }
 }  // namespace
 
-// Arg: the block's width in pixels (100 pixels a unit, a quarter as tall as it is wide).
+// Arg: the block's width in pixels (100 pixels a unit, a quarter as tall as it is wide). Each
+// iteration digs kStamps times into a fresh block, so the block is as solid in every one.
 static void BM_ErasableStamp(benchmark::State& state) {
+  constexpr int kStamps = 40;
   Engine engine;
   const int w = static_cast<int>(state.range(0)), h = w / 4;
-  GameObject* go = GameObject::Create("Earth");
-  go->SetActive(false);
-  auto* earth = go->AddComponent<ErasableSprite>();
-  earth->SetSprite(Sprite::Create(Earth(w, h), 100));
-  go->SetActive(true);
   const float halfW = static_cast<float>(w) / 200.0f, halfH = static_cast<float>(h) / 200.0f;
   Random::InitState(5);
   for (auto _ : state) {
-    // A finger's width, as the dig tool stamps along a drag; small enough that the block
-    // lasts the whole run.
-    const Vec2 at{Random::Range(-halfW, halfW), Random::Range(-halfH, halfH)};
-    benchmark::DoNotOptimize(earth->Stamp(at, {0.12f, 0.12f}, 0, StampShape::Round, 0.05f));
+    state.PauseTiming();
+    GameObject* go = GameObject::Create("Earth");
+    go->SetActive(false);
+    auto* earth = go->AddComponent<ErasableSprite>();
+    earth->SetSprite(Sprite::Create(Earth(w, h), 100));
+    go->SetActive(true);
+    state.ResumeTiming();
+    for (int i = 0; i < kStamps; ++i) {
+      // A finger's width, as the dig tool stamps along a drag.
+      const Vec2 at{Random::Range(-halfW, halfW), Random::Range(-halfH, halfH)};
+      benchmark::DoNotOptimize(earth->Stamp(at, {0.12f, 0.12f}, 0, StampShape::Round, 0.25f));
+    }
+    state.PauseTiming();
+    Object::DestroyImmediate(go);
+    state.ResumeTiming();
   }
+  state.counters["s_per_stamp"] =
+      benchmark::Counter(kStamps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["pixels"] = static_cast<double>(w) * h;
 }
 BENCHMARK(BM_ErasableStamp)->Arg(400)->Arg(1000)->Unit(benchmark::kMicrosecond);
