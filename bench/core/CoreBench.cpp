@@ -1,6 +1,8 @@
 // Engine core costs: copying a level-sized template, and one frame of a busy scene.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -87,5 +89,41 @@ static void BM_Frame2000UpdatesAnd200Routines(benchmark::State& state) {
   for (auto _ : state) engine.Frame(1.0f / 60.0f);
 }
 BENCHMARK(BM_Frame2000UpdatesAnd200Routines)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// A level's nesting (level, round, group, piece and its parts: seven deep), 300 leaves whose
+// world pose is read the way the physics sync and the sprites read it each step: position,
+// rotation, scale and the matrix, with one group moved between reads as a moving platform is.
+static void BM_WorldPoseReadsSevenDeep(benchmark::State& state) {
+  Engine engine;
+  GameObject* top = GameObject::Create("Level");
+  std::vector<GameObject*> leaves, groups;
+  for (int g = 0; g < 10; ++g) {
+    GameObject* chain = top;
+    for (int d = 0; d < 4; ++d) {
+      chain = GameObject::Create("Link", chain);
+      chain->transform->localPosition = {0.5f, 0.25f, 0};
+      chain->transform->localRotation = 3;
+    }
+    groups.push_back(chain);
+    for (int i = 0; i < 30; ++i) {
+      GameObject* piece = GameObject::Create("Piece", chain);
+      GameObject* part = GameObject::Create("Part", piece);
+      part->transform->localPosition = {static_cast<float>(i) * 0.1f, 0, 0};
+      leaves.push_back(part);
+    }
+  }
+  float sum = 0;
+  int step = 0;
+  for (auto _ : state) {
+    groups[static_cast<size_t>(step++ % 10)]->transform->localPosition.x += 0.01f;
+    for (GameObject* leaf : leaves) {
+      const Transform* t = leaf->transform;
+      sum += t->position().x + t->rotation() + t->lossyScale().x + t->LocalToWorldMatrix().tx;
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+  state.counters["reads"] = 4.0 * static_cast<double>(leaves.size());
+}
+BENCHMARK(BM_WorldPoseReadsSevenDeep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -29,6 +29,11 @@ struct Timing {
     return s.empty() ? 0 : s[s.size() / 2];
   }
   double Worst() const { return frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end()); }
+  double P99() const {
+    std::vector<double> s = frames;
+    std::sort(s.begin(), s.end());
+    return s.empty() ? 0 : s[std::min(s.size() - 1, (s.size() * 99) / 100)];
+  }
   double Mean() const {
     double t = 0;
     for (double f : frames) t += f;
@@ -86,11 +91,17 @@ int main(int argc, char** argv) {
     std::printf("no shipped round with a winning solution under %s\n", root.c_str());
     return 1;
   }
-  std::printf("%-22s %7s %9s %9s %9s\n", "round", "frames", "mean ms", "median ms", "worst ms");
-  for (const Timing& t : all)
-    std::printf("%-22s %7zu %9.3f %9.3f %9.3f\n", t.round.c_str(), t.frames.size(), t.Mean(), t.Median(), t.Worst());
+  std::printf("%-22s %7s %9s %9s %9s %9s\n", "round", "frames", "mean ms", "median ms", "p99 ms", "worst ms");
+  double total = 0;
+  size_t count = 0;
+  for (const Timing& t : all) {
+    std::printf("%-22s %7zu %9.3f %9.3f %9.3f %9.3f\n", t.round.c_str(), t.frames.size(), t.Mean(), t.Median(), t.P99(), t.Worst());
+    total += t.Mean() * static_cast<double>(t.frames.size());
+    count += t.frames.size();
+  }
+  std::printf("all rounds: %zu frames, mean %.3f ms\n", count, count ? total / static_cast<double>(count) : 0.0);
   const Timing& heaviest = *std::max_element(all.begin(), all.end(), [](const Timing& a, const Timing& b) { return a.Mean() < b.Mean(); });
-  std::printf("heaviest round: %s, %zu frames: median %.3f ms, worst %.3f ms\n", heaviest.round.c_str(), heaviest.frames.size(),
-              heaviest.Median(), heaviest.Worst());
+  std::printf("heaviest round: %s, %zu frames: median %.3f ms, p99 %.3f ms, worst %.3f ms\n", heaviest.round.c_str(),
+              heaviest.frames.size(), heaviest.Median(), heaviest.P99(), heaviest.Worst());
   return 0;
 }

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/RingLog.h"
 
 namespace qm {
 
-// Plays nothing but remembers everything: each play with its clip, source, channel, volume and
-// loop flag, and each stop, pause, resume, volume change and natural end. Play positions move
+// Plays nothing but remembers what happened: each play with its clip, source, channel, volume
+// and loop flag, and each stop, pause, resume, volume change and natural end, the newest
+// KeptEvents of them (a headless session of many retries would otherwise keep every one). Play positions move
 // with the frames' real time, so a non-looping clip ends once its length has passed.
 class RecordingAudioBackend final : public AudioBackend {
  public:
@@ -28,6 +30,8 @@ class RecordingAudioBackend final : public AudioBackend {
     float at = 0;             // recorder time (seconds of real time since it was made)
   };
 
+  static constexpr size_t KeptEvents = 4096;
+
   const char* name() const override { return "recording"; }
   VoiceId Play(const PlayRequest& request) override;
   void Stop(VoiceId voice) override;
@@ -39,7 +43,7 @@ class RecordingAudioBackend final : public AudioBackend {
   void Update(float unscaledDelta) override;
   void StopAll() override;
 
-  const std::vector<Event>& events() const { return log; }
+  const RingLog<Event>& events() const { return log; }
   std::vector<Event> Plays() const;
   std::vector<Event> PlaysOf(const std::string& clipName) const;
   int ActiveVoices() const { return static_cast<int>(voices.size()); }
@@ -56,7 +60,7 @@ class RecordingAudioBackend final : public AudioBackend {
   void End(VoiceId id, Kind kind);
 
   std::map<VoiceId, Voice> voices;
-  std::vector<Event> log;
+  RingLog<Event> log{KeptEvents};
   VoiceId nextVoice = 1;
   double clock = 0;
 };

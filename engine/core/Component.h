@@ -112,6 +112,10 @@ class Component : public Object {
   bool started = false;
   bool enabledCalled = false;   // OnEnable ran and OnDisable has not yet
   int behaviourSlot = -1;       // index in the engine's update list while enabled
+  // Whether it ever started a routine or scheduled a delayed call: tearing down a level's
+  // many components need not search the engine's lists for those that never did.
+  bool isRoutineOwner = false;
+  bool isInvokeOwner = false;
 };
 
 }  // namespace qm

@@ -344,8 +344,9 @@ void Engine::Forget(Component* c) {
   for (auto& p : pendingStart)
     if (p == c) p = nullptr;
   StopRoutines(c);
-  for (auto& inv : invokes)
-    if (inv && inv->owner == c) inv->dead = true;
+  if (c->isInvokeOwner)
+    for (auto& inv : invokes)
+      if (inv && inv->owner == c) inv->dead = true;
 }
 
 // ---- routines ----------------------------------------------------------------------------
@@ -356,6 +357,7 @@ Coroutine Engine::StartRoutine(Component* owner, Routine routine) {
     Log::Warn("routine not started: '" + owner->gameObject->name + "' is inactive");
     return {};
   }
+  owner->isRoutineOwner = true;
   auto entry = std::make_unique<RoutineEntry>();
   entry->id = nextRoutineId++;
   entry->owner = owner;
@@ -388,6 +390,7 @@ void Engine::StopRoutine(Component* owner, Coroutine c) {
 }
 
 void Engine::StopRoutines(Component* owner) {
+  if (!owner->isRoutineOwner) return;
   for (auto& e : routines) {
     if (!e || e->dead || e->owner != owner) continue;
     if (e->running) {
@@ -447,6 +450,7 @@ void Engine::ResumeRoutines(Phase phase) {
 // ---- delayed calls -----------------------------------------------------------------------
 
 void Engine::AddInvoke(Component* owner, const InvokeKey& key, std::function<void()> fn, float delay, float interval) {
+  owner->isInvokeOwner = true;
   auto e = std::make_unique<InvokeEntry>();
   e->owner = owner;
   e->key = key;

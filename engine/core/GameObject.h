@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 
 namespace qm {
@@ -57,13 +58,13 @@ class GameObject final : public Object {
 
   template <class T> T* GetComponent() const {
     for (auto& c : components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) return t;
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->IsDestroyPending()) return t;
     return nullptr;
   }
   template <class T> std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
     return out;
   }
   // Depth first, parent before children, children in order; inactive ones only on request.
@@ -104,7 +105,7 @@ class GameObject final : public Object {
   template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !isActiveInHierarchy) return;
     for (auto& c : components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
     for (auto& ch : children) ch->CollectInChildren<T>(out, includeInactive);
   }
   void PropagateActive(bool nowActive);

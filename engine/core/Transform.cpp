@@ -1,18 +1,46 @@
 #include "engine/core/Transform.h"
 
+#include <atomic>
+#include <bit>
+
 #include "engine/core/GameObject.h"
 
 namespace qm {
 
-Affine2D Transform::LocalToWorldMatrix() const {
-  Affine2D m = LocalMatrix();
-  for (Transform* p = parent(); p; p = p->parent()) m = p->LocalMatrix() * m;
-  return m;
+namespace {
+std::atomic<uint64_t> lastStamp{0};
+
+bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool Same(Vec3 a, Vec3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
+}  // namespace
+
+const Transform::WorldCache& Transform::World() const {
+  const Transform* p = parent();
+  const WorldCache* above = p ? &p->World() : nullptr;
+  const uint64_t parentStamp = above ? above->stamp : 0;
+  if (cache.stamp != 0 && cache.fromParent == parentStamp && Same(cache.fromPosition, localPosition) &&
+      Same(cache.fromRotation, localRotation) && Same(cache.fromScale, localScale))
+    return cache;
+  cache.fromPosition = localPosition;
+  cache.fromRotation = localRotation;
+  cache.fromScale = localScale;
+  cache.fromParent = parentStamp;
+  cache.stamp = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+  if (above) {
+    cache.matrix = above->matrix * LocalMatrix();
+    cache.rotation = localRotation + above->rotation;
+    cache.scale = {localScale.x * above->scale.x, localScale.y * above->scale.y, localScale.z * above->scale.z};
+  } else {
+    cache.matrix = LocalMatrix();
+    cache.rotation = localRotation;
+    cache.scale = localScale;
+  }
+  return cache;
 }
 
 Vec3 Transform::position() const {
   Transform* p = parent();
-  return p ? p->TransformPoint(localPosition) : localPosition;
+  return p ? p->World().matrix.Apply(localPosition) : localPosition;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -20,22 +48,14 @@ void Transform::SetPosition(Vec3 world) {
   localPosition = p ? p->InverseTransformPoint(world) : world;
 }
 
-float Transform::rotation() const {
-  float r = localRotation;
-  for (Transform* p = parent(); p; p = p->parent()) r += p->localRotation;
-  return r;
-}
+float Transform::rotation() const { return World().rotation; }
 
 void Transform::SetRotation(float worldDegrees) {
   Transform* p = parent();
   localRotation = p ? worldDegrees - p->rotation() : worldDegrees;
 }
 
-Vec3 Transform::lossyScale() const {
-  Vec3 s = localScale;
-  for (Transform* p = parent(); p; p = p->parent()) s = {s.x * p->localScale.x, s.y * p->localScale.y, s.z * p->localScale.z};
-  return s;
-}
+Vec3 Transform::lossyScale() const { return World().scale; }
 
 Vec2 Transform::up() const {
   float r = rotation() * Mathf::Deg2Rad;
@@ -57,11 +77,6 @@ Vec2 Transform::InverseTransformDirection(Vec2 world) const {
   float r = -rotation() * Mathf::Deg2Rad;
   float c = std::cos(r), s = std::sin(r);
   return {c * world.x - s * world.y, s * world.x + c * world.y};
-}
-
-Transform* Transform::parent() const {
-  GameObject* p = gameObject->parent();
-  return p ? p->transform : nullptr;
 }
 
 void Transform::SetParent(Transform* newParent, bool keepWorld) {

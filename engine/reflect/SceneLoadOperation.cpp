@@ -82,10 +82,12 @@ void SceneLoadOperation::Step() {
       break;
     }
     case Stage::ReadPrefabs: {
-      const std::string next = pendingPrefabs.back();
-      pendingPrefabs.pop_back();
-      // A missing or broken prefab is reported by the build below with the node that uses it.
-      if (const Json* j = Prefab::ReadFile(next, error)) Collect(*j);
+      do {
+        const std::string next = pendingPrefabs.back();
+        pendingPrefabs.pop_back();
+        // A missing or broken prefab is reported by the build below with the node that uses it.
+        if (const Json* j = Prefab::ReadFile(next, error)) Collect(*j);
+      } while (isReadInOneFrame && !pendingPrefabs.empty());
       if (pendingPrefabs.empty()) stage = Stage::Build;
       break;
     }

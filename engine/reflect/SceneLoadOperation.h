@@ -26,6 +26,10 @@ class SceneLoadOperation : public std::enable_shared_from_this<SceneLoadOperatio
   ~SceneLoadOperation();
 
   bool allowSceneActivation = true;
+  // Every prefab file the scene uses (nested ones too) read in one frame instead of one a
+  // frame: for a load behind a screen that only waits for it, where each frame given to a
+  // small file is a frame the player waits.
+  bool isReadInOneFrame = false;
   float progress() const { return shownProgress; }
   bool isDone() const { return stage == Stage::Done; }
   // The file could not be loaded; `errors` says why, and the scene is not switched.

@@ -130,7 +130,7 @@ bool ErasableSprite::Stamp(Vec2 center, Vec2 size, float angleDegrees, StampShap
   }
   if (!changed) return false;
   tex.MarkChanged();
-  RebuildColliders();
+  RebuildColliders(x0, y0, x1, y1);
   return true;
 }
 
@@ -151,6 +151,10 @@ float ErasableSprite::SolidityAt(Vec2 world) const {
 }
 
 void ErasableSprite::RebuildColliders() {
+  RebuildColliders(0, 0, own->texture->width() - 1, own->texture->height() - 1);
+}
+
+void ErasableSprite::RebuildColliders(int x0, int y0, int x1, int y1) {
   const Texture& tex = *own->texture;
   int w = tex.width(), h = tex.height();
   int block = std::max(1, colliderDetail);
@@ -159,11 +163,19 @@ void ErasableSprite::RebuildColliders() {
   Vec2 lo = own->LocalMin();
   // One sample per block (its mean solidity) with a ring of empty samples around, so every
   // outline closes. Sample rows run upwards, image rows downwards.
-  ScalarGrid g;
-  g.Reset(gw + 2, gh + 2, cell, lo - Vec2(cell * 0.5f, cell * 0.5f));
-  for (int bj = 0; bj < gh; ++bj) {
+  ScalarGrid& g = samples;
+  const Vec2 origin = lo - Vec2(cell * 0.5f, cell * 0.5f);
+  // Another picture or block size: every block is new.
+  if (g.nx != gw + 2 || g.ny != gh + 2 || g.cell != cell || g.origin.x != origin.x || g.origin.y != origin.y) {
+    g.Reset(gw + 2, gh + 2, cell, origin);
+    x0 = 0, y0 = 0, x1 = w - 1, y1 = h - 1;
+  }
+  const bool isWhole = x0 <= 0 && y0 <= 0 && x1 >= w - 1 && y1 >= h - 1;
+  const int bi0 = x0 / block, bi1 = x1 / block;
+  const int bj0 = (h - 1 - y1) / block, bj1 = (h - 1 - y0) / block;
+  for (int bj = bj0; bj <= bj1; ++bj) {
     int yTop = h - (bj + 1) * block, yBottom = h - bj * block;
-    for (int bi = 0; bi < gw; ++bi) {
+    for (int bi = bi0; bi <= bi1; ++bi) {
       int xa = bi * block, xb = std::min(w, xa + block);
       float sum = 0;
       int count = 0;
@@ -194,21 +206,30 @@ void ErasableSprite::RebuildColliders() {
   cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
   std::erase_if(cuts, [&](int c) { return c <= 0 || c >= g.nx - 1; });
 
-  if (!cuts.empty()) {
+  if (cuts.empty()) {
+    slabEdges.clear();
+  } else {
     loops.clear();
     std::vector<int> edges{0};
     edges.insert(edges.end(), cuts.begin(), cuts.end());
     edges.push_back(g.nx - 1);
+    // With the same slabs as last time, a slab clear of the changed blocks has the same outlines.
+    const bool isSameSlabs = !isWhole && edges == slabEdges;
+    if (!isSameSlabs) {
+      slabEdges = edges;
+      slabLoops.assign(edges.size() - 1, {});
+    }
     ScalarGrid part;
-    std::vector<std::vector<Vec2>> partLoops;
     for (size_t s = 0; s + 1 < edges.size(); ++s) {
       // Neighbouring slabs share their cut column, so they overlap by a cell and leave no seam.
       int a = edges[s], b = edges[s + 1];
-      part.Reset(b - a + 3, g.ny, cell, {g.origin.x + static_cast<float>(a - 1) * cell, g.origin.y});
-      for (int j = 0; j < g.ny; ++j)
-        for (int i = a; i <= b; ++i) part.at(i - a + 1, j) = g.at(i, j);
-      MarchingSquares::Contours(part, iso, partLoops);
-      for (auto& l : partLoops) loops.push_back(std::move(l));
+      if (!isSameSlabs || (a <= bi1 + 1 && b >= bi0 + 1)) {
+        part.Reset(b - a + 3, g.ny, cell, {g.origin.x + static_cast<float>(a - 1) * cell, g.origin.y});
+        for (int j = 0; j < g.ny; ++j)
+          for (int i = a; i <= b; ++i) part.at(i - a + 1, j) = g.at(i, j);
+        MarchingSquares::Contours(part, iso, slabLoops[s]);
+      }
+      loops.insert(loops.end(), slabLoops[s].begin(), slabLoops[s].end());
     }
   }
 

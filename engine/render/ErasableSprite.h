@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/ScalarGrid.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace qm {
@@ -46,6 +47,9 @@ class ErasableSprite : public SpriteRenderer {
 
  private:
   bool EnsureCopy();
+  // The block samples over the pixels x0..x1, y0..y1 (image rows) worked out again, then the
+  // outlines from all of them. A stamp touches a few blocks; the rest keep their means.
+  void RebuildColliders(int x0, int y0, int x1, int y1);
   void RebuildColliders();
   bool LocalToPixel(Vec2 local, float& px, float& py) const;
 
@@ -53,6 +57,11 @@ class ErasableSprite : public SpriteRenderer {
   std::vector<uint8_t> baseAlpha;    // the picture's alpha before any erasing
   std::vector<uint8_t> mask;         // 255 untouched, 0 erased
   std::vector<std::vector<Vec2>> paths;
+  ScalarGrid samples;  // one mean solidity per block, with an empty ring around
+  // The sample columns where the solid is cut into slabs, and each slab's outlines before
+  // simplifying, as last worked out.
+  std::vector<int> slabEdges;
+  std::vector<std::vector<std::vector<Vec2>>> slabLoops;
   PolygonCollider2D* collider = nullptr;
 };
 

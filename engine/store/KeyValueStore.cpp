@@ -189,6 +189,7 @@ bool KeyValueStore::OpenAt(const std::string& where) {
 }
 
 void KeyValueStore::MoveAside(const std::string& reason) {
+  writes.fetch_add(1, std::memory_order_acq_rel);
   Close();
   std::string aside = AsideName(filePath);
   std::error_code ec;
@@ -276,6 +277,7 @@ bool KeyValueStore::RecoverAfter(int code, const char* what) {
 
 template <class Prepare> bool KeyValueStore::Execute(const char* what, Prepare&& prepare) {
   std::lock_guard lock(mutex);
+  writes.fetch_add(1, std::memory_order_acq_rel);
   for (int attempt = 0; attempt < 2 && statements; ++attempt) {
     sqlite3_stmt* stmt = prepare(*statements);
     int rc = sqlite3_step(stmt);

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,6 +46,9 @@ class KeyValueStore {
   bool DeleteAll();
 
   const std::string& path() const { return filePath; }
+  // Writes asked of this store so far, whatever became of them (a damaged file moved aside
+  // counts too): one who keeps what it read need read again only once this has moved.
+  uint64_t writeCount() const { return writes.load(std::memory_order_acquire); }
   // False while the store runs from memory because its file could not be opened for writing
   // (a full disk, a read-only folder, another running game holding it): progress then lasts
   // only this run, starting from a copy of the file's values when it can be read.
@@ -81,6 +85,7 @@ class KeyValueStore {
   std::unique_ptr<Statements> statements;
   bool persistent = false;
   int lockFd = -1;
+  std::atomic<uint64_t> writes{0};
   std::recursive_mutex mutex;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -41,7 +42,7 @@ void WalkNode(GameObject* go, const UINode& parent, float alpha, bool blocks, st
   if (!go->GetComponent<Canvas>())
     if (const RectTransform* rt = go->GetComponent<RectTransform>()) node = rt->Resolve(parent);
   for (auto& c : go->Components())
-    if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled()) {
+    if (auto* g = ComponentCast<CanvasGroup>(c.get()); g && g->enabled()) {
       alpha *= g->alpha;
       blocks = blocks && g->blocksRaycasts;
     }
@@ -60,7 +61,7 @@ void Walk(const Canvas& canvas, F&& f) {
 
 Graphic* DrawnGraphic(GameObject* go) {
   for (auto& c : go->Components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->IsDestroyPending()) return g;
+    if (auto* g = ComponentCast<Graphic>(c.get()); g && g->enabled() && !g->IsDestroyPending()) return g;
   return nullptr;
 }
 }  // namespace
@@ -163,7 +164,7 @@ bool UISystem::PointerDown(const PointerEventData& e) {
   Component* handler = nullptr;
   for (GameObject* go = hit; go && !handler; go = go->parent()) {
     for (auto& c : go->Components())
-      if (c->isActiveAndEnabled() && dynamic_cast<IPointerHandler*>(c.get())) {
+      if (c->isActiveAndEnabled() && ComponentCast<IPointerHandler>(c.get())) {
         handler = c.get();
         break;
       }

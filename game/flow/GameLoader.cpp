@@ -41,6 +41,8 @@ qm::Routine GameLoader::DoLoad() {
   co_await qm::WaitForSeconds(kBeforeLoad);
   loading = qm::SceneLoadOperation::Start(sceneToLoad);
   loading->allowSceneActivation = false;
+  // The bar is only there to be watched: a frame per prefab file would be time the player waits.
+  loading->isReadInOneFrame = true;
   if (qm::Image* bar = loadingBar.get()) bar->fillAmount = 0;
   while (loading->progress() < kLoadedShare) {
     if (loading->isFailed()) {

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/RingLog.h"
 #include "engine/core/Object.h"
 #include "game/fx/SoundPrefab.h"
 
@@ -73,12 +74,14 @@ class SoundManager : public qm::Component {
   std::vector<std::string> winClips, loseClips, coinDestroyClips;
 
   // What the game asked of the sound service while effects were on, in order, by clip path
-  // or SFX name. The flow tests read it: their scenes have no channels and no sound files.
+  // or SFX name, the newest KeptEffects of it. The flow tests read it: their scenes have no
+  // channels and no sound files.
   struct Played {
     std::string clip;
     float volume = 0;
   };
-  std::vector<Played> effects;
+  static constexpr size_t KeptEffects = 1024;
+  qm::RingLog<Played> effects{KeptEffects};
   std::string music;  // the last track asked for
   float musicVolume = 0;
   std::string ambience;

@@ -101,12 +101,21 @@ bool SolutionPlayer::isRoundStarted() const { return starter && starter->isStart
 
 Solution::Verdict SolutionPlayer::verdict() const {
   if (!isRoundStarted()) return Solution::Verdict::None;
-  // A mission records its won rounds; a challenge level is one round, won once its record has stars.
-  if (mode == 0 ? PrefInfo::IsRoundFinished(level, mode, solution.round) : PrefInfo::GetLevelStar(level, mode) > 0)
-    return Solution::Verdict::Win;
+  if (IsRoundRecorded()) return Solution::Verdict::Win;
   // Without the round recorded, a decided level is a lost one: the lose screen was asked for.
   if (GameController::Instance && GameController::Instance->isLevelDone) return Solution::Verdict::Lose;
   return Solution::Verdict::None;
+}
+
+bool SolutionPlayer::IsRoundRecorded() const {
+  qm::KeyValueStore& save = qm::KeyValueStore::Default();
+  if (readFrom != &save || readAtWrite != save.writeCount()) {
+    readFrom = &save;
+    readAtWrite = save.writeCount();
+    // A mission records its won rounds; a challenge level is one round, won once its record has stars.
+    isRecorded = mode == 0 ? PrefInfo::IsRoundFinished(level, mode, solution.round) : PrefInfo::GetLevelStar(level, mode) > 0;
+  }
+  return isRecorded;
 }
 
 bool SolutionPlayer::Step() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -93,6 +94,12 @@ class SolutionPlayer {
   int roundFrames = 0;
   int loadFrames = 0;
   qm::ObjectRef<LevelStarter> starter;
+  // The round's win as last read from the save, and the save's write count then: the save is
+  // read again only after something was written to it, never on a frame that wrote nothing.
+  bool IsRoundRecorded() const;
+  mutable const void* readFrom = nullptr;
+  mutable uint64_t readAtWrite = 0;
+  mutable bool isRecorded = false;
 };
 
 }  // namespace quill

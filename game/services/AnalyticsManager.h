@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/RingLog.h"
 
 namespace quill {
 
@@ -39,8 +40,10 @@ class AnalyticsManager : public qm::Component {
   };
   const ServiceState& state() const { return *service; }
 
-  // Every event asked for this session, in order, whether or not it has gone out yet.
-  std::vector<std::string> events;
+  static constexpr size_t KeptEvents = 512;
+  // The events asked for this session, in order, whether or not they have gone out yet: the
+  // newest KeptEvents of them.
+  qm::RingLog<std::string> events{KeptEvents};
 
   void Awake() override;
   void Start() override;

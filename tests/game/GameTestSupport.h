@@ -115,7 +115,7 @@ struct GameScene {
   template <class T> T* Add(const std::string& name) {
     return qm::GameObject::Create(name, root)->AddComponent<T>();
   }
-  const std::vector<std::string>& Events() const { return analytics->events; }
+  const qm::RingLog<std::string>& Events() const { return analytics->events; }
   bool HasEvent(const std::string& e) const {
     for (auto& x : analytics->events)
       if (x == e) return true;

@@ -216,3 +216,32 @@ TEST_F(AudioSourceTest, DestroyingTheObjectStopsItsSounds) {
 }
 
 }  // namespace
+
+TEST(RecordingAudioBackend, ALongSessionKeepsABoundedLogEndingWithTheNewest) {
+  RecordingAudioBackend rec;
+  auto clip = AudioClip::Create("blip", 8000, 1, std::vector<int16_t>(80, 0));  // 10 ms
+  size_t sizeAtHalf = 0;
+  constexpr int kRetries = 20000;
+  for (int i = 0; i < kRetries; ++i) {
+    PlayRequest r;
+    r.clip = clip;
+    r.source = "Sfx " + std::to_string(i);
+    rec.Play(r);
+    rec.Update(0.02f);  // the clip plays out: an End each time
+    if (i == kRetries / 2) sizeAtHalf = rec.events().size();
+  }
+  EXPECT_EQ(rec.events().size(), sizeAtHalf) << "the log stopped growing";
+  EXPECT_LT(rec.events().size(), static_cast<size_t>(kRetries)) << "far less than the 40000 events of the session";
+  ASSERT_EQ(rec.events().back().kind, RecordingAudioBackend::Kind::End);
+  EXPECT_EQ(rec.events().back().source, "Sfx " + std::to_string(kRetries - 1));
+  // Oldest first, with nothing missing between the kept ones.
+  VoiceId previous = 0;
+  for (const auto& e : rec.events()) {
+    if (e.kind != RecordingAudioBackend::Kind::Play) continue;
+    if (previous != 0) {
+      EXPECT_EQ(e.voice, previous + 1);
+    }
+    previous = e.voice;
+  }
+  EXPECT_EQ(rec.PlaysOf("blip").back().source, "Sfx " + std::to_string(kRetries - 1));
+}

@@ -180,5 +180,29 @@ TEST_F(RigidbodyTest, ScaleChangedAtRuntimeRebuildsTheShape) {
   EXPECT_NEAR(c->bounds().size().x, 1.0f, 1e-3f);
 }
 
+TEST_F(RigidbodyTest, ABodyInsideAMovedHolderAndItsChildrenFollowTheSimulation) {
+  Ground();
+  GameObject* holder = GameObject::Create("Holder");
+  holder->transform->localPosition = {3, 0, 0};
+  GameObject* ball = Ball("Ball", {0, 0});
+  ball->transform->SetParent(holder->transform, false);
+  ball->transform->localPosition = {0, 2, 0};
+  GameObject* marker = GameObject::Create("Marker", ball);
+  marker->transform->localPosition = {0.5f, 0, 0};
+  Run(0.1f);
+  // Moving the holder mid-fall carries the ball with it, as any move of its transform would.
+  holder->transform->localPosition = {5, 0, 0};
+  Run(1.5f);
+
+  auto* rb = ball->GetComponent<Rigidbody2D>();
+  EXPECT_NEAR(ball->transform->position().x, 5, 1e-3f);
+  EXPECT_NEAR(ball->transform->position().y, 0.25f, 0.02f) << "resting on the ground";
+  EXPECT_NEAR(ball->transform->position().x, rb->position().x, 1e-4f);
+  EXPECT_NEAR(ball->transform->position().y, rb->position().y, 1e-4f);
+  const Vec2 offset = ball->transform->TransformDirection({0.5f, 0});
+  EXPECT_NEAR(marker->transform->position().x, rb->position().x + offset.x, 1e-4f);
+  EXPECT_NEAR(marker->transform->position().y, rb->position().y + offset.y, 1e-4f);
+}
+
 }  // namespace
 }  // namespace qm::test

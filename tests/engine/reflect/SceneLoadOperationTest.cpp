@@ -135,3 +135,36 @@ TEST(SceneLoadOperation, EveryCountOfFilesEndsExactlyAtTheHeldPoint) {
   engine.Frame(1.0f / 60);
   EXPECT_TRUE(op->isDone());
 }
+
+TEST(SceneLoadOperation, FilesReadInOneFrameBuildTheSameSceneInFewerFrames) {
+  SceneAssets assets;
+  WriteGameScene(assets);
+  Engine engine;
+  auto op = SceneLoadOperation::Start("scenes/game.json");
+  op->allowSceneActivation = false;
+  op->isReadInOneFrame = true;
+  std::vector<float> seen;
+  for (int i = 0; i < 4; ++i) {
+    engine.Frame(1.0f / 60);
+    seen.push_back(op->progress());
+  }
+  // The scene file, then both prefabs (the nested one found on the way), then the build.
+  EXPECT_GT(seen[0], 0.0f);
+  EXPECT_LT(seen[0], seen[1]);
+  EXPECT_LT(seen[1], 0.9f);
+  EXPECT_FLOAT_EQ(seen[2], 0.9f);
+  EXPECT_FLOAT_EQ(seen[3], 0.9f) << "held back";
+
+  op->allowSceneActivation = true;
+  engine.Frame(1.0f / 60);
+  ASSERT_TRUE(op->isDone());
+  EXPECT_EQ(engine.activeScene().name, "Game");
+  GameObject* managers = GameObject::Find("Managers");
+  ASSERT_NE(managers, nullptr);
+  EXPECT_EQ(managers->GetComponent<Probe>()->other.get(), GameObject::Find("Board"));
+  GameObject* board = GameObject::Find("Board");
+  ASSERT_NE(board, nullptr);
+  ASSERT_NE(board->transform->Find("Outer/Inner"), nullptr) << "the nested prefab is read with the others";
+  EXPECT_EQ(board->transform->Find("Outer/Inner")->gameObject->GetComponent<Probe>()->count, 3);
+  EXPECT_NE(GameObject::Find("Second"), nullptr);
+}

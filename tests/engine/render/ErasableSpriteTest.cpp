@@ -132,3 +132,51 @@ TEST_F(ErasableTest, ErasedPixelsAreTransparentOnScreen) {
   EXPECT_EQ(hole[2], 255);  // background shows through
   EXPECT_EQ(earth[0], 120);
 }
+
+// After every stamp of a dig, the collider equals the one built in one go from a picture that
+// already has those holes, so working out only the stamped blocks loses nothing.
+TEST_F(ErasableTest, ColliderAfterEachStampEqualsOneBuiltWholeFromTheDugPicture) {
+  struct Dig {
+    Vec2 at, size;
+    float angle;
+    StampShape shape;
+  };
+  const Dig digs[] = {
+      {{-1.2f, 0.3f}, {0.4f, 0.4f}, 0, StampShape::Round},     // a bite out of the top
+      {{0.0f, 0.0f}, {0.3f, 0.25f}, 0, StampShape::Round},     // an enclosed hole
+      {{0.9f, -0.1f}, {0.6f, 0.15f}, 30, StampShape::Rect},    // a turned slot
+      {{1.98f, 0.0f}, {0.3f, 1.2f}, 0, StampShape::Rect},      // across the right edge
+      {{0.1f, 0.05f}, {0.35f, 0.3f}, 0, StampShape::Round},    // widening the hole
+      {{-0.62f, 0.0f}, {0.07f, 0.07f}, 0, StampShape::Round},  // a pinprick inside one block
+  };
+  const int w = 200, h = 50;
+  const float ppu = 50;
+  for (const Dig& d : digs) {
+    ASSERT_TRUE(block->Stamp(d.at, d.size, d.angle, d.shape));
+    auto dug = std::make_shared<Texture>(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const Vec2 centre{-2 + (static_cast<float>(x) + 0.5f) / ppu, -0.5f + (static_cast<float>(h - y) - 0.5f) / ppu};
+        uint8_t* p = dug->Pixel(x, y);
+        p[0] = 120, p[1] = 80, p[2] = 40;
+        p[3] = static_cast<uint8_t>(std::lround(block->SolidityAt(centre) * 255));
+      }
+    GameObject* go = GameObject::Create("Whole");
+    go->SetActive(false);
+    auto* whole = go->AddComponent<ErasableSprite>();
+    whole->SetSprite(Sprite::Create(dug, ppu));
+    go->SetActive(true);
+
+    const auto& got = block->colliderPaths();
+    const auto& want = whole->colliderPaths();
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      ASSERT_EQ(got[i].size(), want[i].size()) << "path " << i;
+      for (size_t k = 0; k < want[i].size(); ++k) {
+        EXPECT_EQ(got[i][k].x, want[i][k].x);
+        EXPECT_EQ(got[i][k].y, want[i][k].y);
+      }
+    }
+    Object::DestroyImmediate(go);
+  }
+}

@@ -182,5 +182,23 @@ TEST(KeyValueStore, TheDefaultStoreIsTheFileChosenAtStartUp) {
   EXPECT_EQ(KeyValueStore::Default().GetInt("Coin", 0), 12);
 }
 
+TEST(KeyValueStore, TheWriteCountMovesWithEveryWriteAndNeverWithAReadOrARefusal) {
+  test::TempDir dir;
+  KeyValueStore store(dir.File("p.db"));
+  const uint64_t start = store.writeCount();
+  store.GetInt("Coin", 0);
+  store.GetString("Name");
+  store.HasKey("Coin");
+  EXPECT_EQ(store.writeCount(), start) << "reads";
+  store.SetInt("Coin", 1);
+  store.SetInt("Coin", 1);  // the same value again is still a write
+  store.SetString("Name", "Ada");
+  store.DeleteKey("Name");
+  store.DeleteAll();
+  EXPECT_EQ(store.writeCount(), start + 5);
+  EXPECT_FALSE(store.SetFloat("Speed", std::numeric_limits<float>::quiet_NaN()));
+  EXPECT_EQ(store.writeCount(), start + 5) << "a refused NaN leaves the file as it was";
+}
+
 }  // namespace
 }  // namespace qm

@@ -147,3 +147,20 @@ TEST(Analytics, AScriptedSessionLogsExactlyItsEventsInOrder) {
   EXPECT_EQ(game.analytics->events, expected) << "asked for";
   EXPECT_EQ(game.recording.analytics->events, expected) << "sent";
 }
+
+TEST(Analytics, ALongSessionKeepsTheNewestEventsAskedForAndStopsGrowing) {
+  test::ServicesObject s;
+  constexpr int kRetries = 3000;
+  size_t sizeAtHalf = 0;
+  for (int i = 0; i < kRetries; ++i) {
+    s.analytics->LogEvent("RETRY_" + std::to_string(i));
+    if (i == kRetries / 2) sizeAtHalf = s.analytics->events.size();
+  }
+  EXPECT_EQ(s.analytics->events.size(), sizeAtHalf);
+  EXPECT_LT(s.analytics->events.size(), static_cast<size_t>(kRetries));
+  EXPECT_EQ(s.analytics->events.back(), "RETRY_" + std::to_string(kRetries - 1));
+  // The kept ones are the last in a row, oldest first.
+  const int first = kRetries - static_cast<int>(s.analytics->events.size());
+  int i = first;
+  for (const std::string& e : s.analytics->events) EXPECT_EQ(e, "RETRY_" + std::to_string(i++));
+}
