@@ -1,6 +1,7 @@
 #include "engine/render/MetaballRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -100,8 +101,7 @@ void MetaballRenderer::Splat() {
         std::memcpy(&q, a + k, sizeof q);
         std::memcpy(&r, row + k, sizeof r);
         q -= dy2;
-        // The compiler's own bit cast: the browser build's library has no std::bit_cast yet.
-        q = __builtin_bit_cast(Float4, __builtin_bit_cast(Int4, q) & (q > 0.0f));
+        q = std::bit_cast<Float4>(std::bit_cast<Int4>(q) & (q > 0.0f));
         r += q * q;
         std::memcpy(row + k, &r, sizeof r);
       }
