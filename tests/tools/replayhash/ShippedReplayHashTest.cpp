@@ -26,7 +26,12 @@ TEST(ReplayHash, EveryShippedReplayEndsInTheSameStateEachTimeItIsPlayed) {
   ASSERT_FALSE(first.empty());
   const std::regex line(".*, state [0-9a-f]{16}$");
   for (const std::string& l : first) EXPECT_TRUE(std::regex_match(l, line)) << l;
+#ifndef __SANITIZE_ADDRESS__
+  // The sanitizer build plays every replay once, for what it finds wrong in memory; the second
+  // play, a few minutes there, only repeats what the normal build asserts, and
+  // tools/replayhashes.sh compares the two builds' hashes.
   EXPECT_EQ(PlayAll(QM_ASSETS_DIR, 1), first);
+#endif
 }
 
 }  // namespace
