@@ -102,6 +102,9 @@ class LiquidSpawner : public qm::Component {
   int Budget() const;
 
   static inline std::vector<LiquidSpawner*> Live;
+  static inline int BodiesMade = 0;
+  // The solver knows this body's particles by it, and the surface is gathered by it.
+  const int bodyKey = ++BodiesMade;
   float dropRadius = MinDropRadius;
   int emitted = 0;
   float emitTimer = 0;
