@@ -131,7 +131,11 @@ Timing RunSolver(int particles) {
   const float d = liquid.spacing();
   const int perRow = static_cast<int>(2 * c.halfWidth / d);
   const int lava = particles / 3, water = particles - lava;
-  for (int i = 0; i < lava; ++i) liquid.Spawn(qm::LiquidWorld::Lava, Slot(i, perRow, d, c.halfWidth, 0));
+  // Each body is known to the solver by its own key, as a round's bodies are.
+  constexpr int BodyKeys[2] = {1, 2};
+  for (int i = 0; i < lava; ++i)
+    liquid.Spawn(qm::LiquidWorld::Lava, Slot(i, perRow, d, c.halfWidth, 0), {}, qm::LiquidWorld::DefaultLayer,
+                 BodyKeys[qm::LiquidWorld::Lava]);
   // Each body's surface straight from the solver's positions, as a round draws it.
   qm::MetaballRenderer* surfaces[2];
   for (auto*& s : surfaces) s = qm::GameObject::Create("Surface")->AddComponent<qm::MetaballRenderer>();
@@ -142,12 +146,13 @@ Timing RunSolver(int particles) {
         const int due = step < PourSteps ? water * (step + 1) / PourSteps : water;
         // Each step's share in a row of its own, so a pour never lands on its own last row.
         for (int k = 0; poured < due; ++poured, ++k)
-          liquid.Spawn(qm::LiquidWorld::Water, Slot(k, perRow, d, c.halfWidth, c.height - 1.5f), {0, -2});
+          liquid.Spawn(qm::LiquidWorld::Water, Slot(k, perRow, d, c.halfWidth, c.height - 1.5f), {0, -2},
+                       qm::LiquidWorld::DefaultLayer, BodyKeys[qm::LiquidWorld::Water]);
       },
       engine,
       [&] {
         for (int m : {qm::LiquidWorld::Water, qm::LiquidWorld::Lava}) {
-          liquid.CollectVisible(m, drawn);
+          liquid.CollectBody(BodyKeys[m], drawn);
           surfaces[m]->SetDrops(drawn, liquid.particleRadius());
           surfaces[m]->BuildSurface();
         }

@@ -42,7 +42,7 @@ int LiquidWorld::SlotOf(ParticleId id) const {
   return m.isAlive && m.generation == id.generation ? static_cast<int>(id.slot) : -1;
 }
 
-ParticleId LiquidWorld::Spawn(int materialIndex, Vec2 position, Vec2 velocity, int layer) {
+ParticleId LiquidWorld::Spawn(int materialIndex, Vec2 position, Vec2 velocity, int layer, int body) {
   if (live >= MaxParticles || materialIndex < 0 || materialIndex >= static_cast<int>(materials.size())) return {};
   uint32_t slot;
   if (!freeSlots.empty()) {
@@ -53,6 +53,8 @@ ParticleId LiquidWorld::Spawn(int materialIndex, Vec2 position, Vec2 velocity, i
     meta.emplace_back();
     positions.emplace_back();
     velocities.emplace_back();
+    drawnBody.push_back(NotDrawn);
+    bodyOfSlot.push_back(0);
   }
   Meta& m = meta[slot];
   const uint32_t generation = m.generation + 1;
@@ -63,6 +65,8 @@ ParticleId LiquidWorld::Spawn(int materialIndex, Vec2 position, Vec2 velocity, i
   m.layer = layer;
   positions[slot] = position;
   velocities[slot] = velocity;
+  bodyOfSlot[slot] = body;
+  drawnBody[slot] = body;
   ++live;
   return {slot, generation};
 }
@@ -71,6 +75,7 @@ void LiquidWorld::Despawn(ParticleId id) {
   const int s = SlotOf(id);
   if (s < 0) return;
   meta[s].isAlive = false;
+  drawnBody[s] = NotDrawn;
   ForgetTouches(meta[s]);
   freeSlots.push_back(static_cast<uint32_t>(s));
   --live;
@@ -81,6 +86,7 @@ void LiquidWorld::Clear() {
   // Highest first, so the next round is handed slot 0 first, as a fresh pool would.
   for (size_t s = meta.size(); s-- > 0;) {
     meta[s].isAlive = false;
+    drawnBody[s] = NotDrawn;
     ForgetTouches(meta[s]);
     freeSlots.push_back(static_cast<uint32_t>(s));
   }
@@ -132,6 +138,13 @@ void LiquidWorld::CollectVisible(int materialIndex, std::vector<Vec2>& out) cons
     if (meta[s].isAlive && !meta[s].isHidden && meta[s].materialIndex == materialIndex) out.push_back(positions[s]);
 }
 
+void LiquidWorld::CollectBody(int body, std::vector<Vec2>& out) const {
+  out.clear();
+  const size_t n = drawnBody.size();
+  for (size_t s = 0; s < n; ++s)
+    if (drawnBody[s] == body) out.push_back(positions[s]);
+}
+
 // ---- held particles -----------------------------------------------------------------------
 
 bool LiquidWorld::Take(ParticleId id, const Collider2D* holder) {
@@ -153,7 +166,10 @@ void LiquidWorld::Move(ParticleId id, Vec2 to) {
 
 void LiquidWorld::Hide(ParticleId id) {
   const int s = SlotOf(id);
-  if (s >= 0 && meta[s].isHeld) meta[s].isHidden = true;
+  if (s >= 0 && meta[s].isHeld) {
+    meta[s].isHidden = true;
+    drawnBody[s] = NotDrawn;
+  }
 }
 
 void LiquidWorld::Release(ParticleId id, Vec2 withVelocity) {
@@ -162,6 +178,7 @@ void LiquidWorld::Release(ParticleId id, Vec2 withVelocity) {
   Meta& m = meta[s];
   m.isHeld = false;
   m.isHidden = false;
+  drawnBody[s] = bodyOfSlot[s];
   m.releasedBy = m.heldBy;
   m.heldBy = nullptr;
   velocities[s] = withVelocity;

@@ -55,8 +55,9 @@ class LiquidWorld final : public EngineSystem {
   int iterations = 3;
   LiquidMaterial& material(int m) { return materials[m]; }
 
-  // Takes a particle from the pool; none when the round already holds MaxParticles.
-  ParticleId Spawn(int materialIndex, Vec2 position, Vec2 velocity = {}, int layer = DefaultLayer);
+  // Takes a particle from the pool; none when the round already holds MaxParticles. `body`
+  // names the body of liquid it is drawn with (any number its owner picks).
+  ParticleId Spawn(int materialIndex, Vec2 position, Vec2 velocity = {}, int layer = DefaultLayer, int body = 0);
   void Despawn(ParticleId id);
   // Puts every particle back in the pool (a retry, a new level).
   void Clear();
@@ -73,6 +74,8 @@ class LiquidWorld final : public EngineSystem {
 
   // Positions of the particles to draw (alive, not hidden) of one material, in slot order.
   void CollectVisible(int materialIndex, std::vector<Vec2>& out) const;
+  // The same for the particles spawned for one body: what its surface is drawn from.
+  void CollectBody(int body, std::vector<Vec2>& out) const;
   // Every slot's state, dead ones included, for exact comparisons.
   const std::vector<Vec2>& slotPositions() const { return positions; }
   const std::vector<Vec2>& slotVelocities() const { return velocities; }
@@ -153,6 +156,11 @@ class LiquidWorld final : public EngineSystem {
   std::vector<Vec2> unmoved;
   std::vector<int> meetsWith;
   std::vector<uint8_t> materialOfSlot;  // the hot loops' copy, away from the rest of Meta
+  // By slot: the body a particle is drawn with, or NotDrawn when dead or hidden, so that a
+  // surface gathers its particles from one packed array instead of walking Meta.
+  static constexpr int NotDrawn = -1;
+  std::vector<int> drawnBody;
+  std::vector<int> bodyOfSlot;
   NeighbourGrid grid;
   int tilesX = 0, tilesY = 0;
   std::vector<int> tileStart;

@@ -209,17 +209,14 @@ void LiquidSpawner::EmitNext() {
   drop->transform->SetPosition(qm::Vec3(at.x, at.y, transform->position().z));
   drop->SetActive(true);
   part->Follow(qm::LiquidWorld::Get().Spawn(isMagma ? qm::LiquidWorld::Lava : qm::LiquidWorld::Water, at, initSpeed,
-                                            drop->layer));
+                                            drop->layer, bodyKey));
 }
 
 void LiquidSpawner::LateUpdate() {
   qm::MetaballRenderer* s = surface.get();
   if (!s) return;
-  positions.clear();
-  const qm::LiquidWorld& world = qm::LiquidWorld::Get();
-  for (auto& d : drops)
-    if (LiquidDrop* drop = d.get(); drop && drop->gameObject->activeSelf() && world.IsVisible(drop->particle))
-      positions.push_back(world.position(drop->particle));
+  // Straight from the solver: a drop put away or hidden has no particle drawn.
+  qm::LiquidWorld::Get().CollectBody(bodyKey, positions);
   s->fillColor = fillColor;
   s->SetDrops(positions, dropRadius);
 }

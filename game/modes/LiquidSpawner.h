@@ -73,6 +73,8 @@ class LiquidSpawner : public qm::Component {
   std::vector<qm::ObjectRef<qm::GameObject>> dropObjects;
   std::vector<qm::ObjectRef<LiquidDrop>> drops;
   int totalDrops = 0;
+  // The solver knows this body's particles by it, and its surface is gathered by it.
+  const int bodyKey = ++BodiesMade;
 
   // Turns the whole body to rock, each drop after its own short delay.
   void MakeRock();
@@ -102,6 +104,7 @@ class LiquidSpawner : public qm::Component {
   int Budget() const;
 
   static inline std::vector<LiquidSpawner*> Live;
+  static inline int BodiesMade = 0;
   float dropRadius = MinDropRadius;
   int emitted = 0;
   float emitTimer = 0;

@@ -1,4 +1,5 @@
 #include "tests/engine/liquid/LiquidFixture.h"
+#include "engine/liquid/ParticleHandle.h"
 
 namespace qm::test {
 namespace {
@@ -29,6 +30,39 @@ TEST_F(LiquidTest, LeavingTheSceneEmptiesThePool) {
   engine.LoadScene("next", [] {});
   Run(Step);
   EXPECT_EQ(Liquid().liveCount(), 0);
+}
+
+// A body's surface is gathered by the body its particles were spawned for: a drop put away or
+// hidden in a pipe leaves it, and a slot reused by another body draws with that one.
+TEST_F(LiquidTest, EachBodyGathersOnlyItsOwnDrawnParticles) {
+  constexpr int Pool = 7, Tap = 9;
+  const ParticleId a = Liquid().Spawn(LiquidWorld::Water, {0, 0}, {}, LiquidWorld::DefaultLayer, Pool);
+  const ParticleId b = Liquid().Spawn(LiquidWorld::Water, {1, 0}, {}, LiquidWorld::DefaultLayer, Pool);
+  Liquid().Spawn(LiquidWorld::Water, {2, 0}, {}, LiquidWorld::DefaultLayer, Tap);
+  std::vector<Vec2> drawn;
+  auto gathered = [&](int body) {
+    Liquid().CollectBody(body, drawn);
+    return drawn;
+  };
+  EXPECT_EQ(gathered(Pool), (std::vector<Vec2>{{0, 0}, {1, 0}}));
+  EXPECT_EQ(gathered(Tap), (std::vector<Vec2>{{2, 0}}));
+
+  ParticleHandle held = Liquid().Handle(b);
+  ASSERT_TRUE(held.Take(nullptr));
+  EXPECT_EQ(gathered(Pool).size(), 2u) << "taken but not hidden: still drawn";
+  held.Hide();
+  EXPECT_EQ(gathered(Pool), (std::vector<Vec2>{{0, 0}}));
+  held.Move({5, 5});
+  held.Release({});
+  EXPECT_EQ(gathered(Pool), (std::vector<Vec2>{{0, 0}, {5, 5}}));
+
+  Liquid().Despawn(a);
+  const ParticleId reused = Liquid().Spawn(LiquidWorld::Water, {3, 0}, {}, LiquidWorld::DefaultLayer, Tap);
+  ASSERT_EQ(reused.slot, a.slot);
+  EXPECT_EQ(gathered(Pool), (std::vector<Vec2>{{5, 5}}));
+  EXPECT_EQ(gathered(Tap), (std::vector<Vec2>{{3, 0}, {2, 0}}));
+  Liquid().Clear();
+  EXPECT_TRUE(gathered(Tap).empty());
 }
 
 }  // namespace

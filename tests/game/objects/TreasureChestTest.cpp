@@ -87,6 +87,7 @@ TEST(TreasureChest, LavaBurnsItAndLosesTheLevelUnlessItIsTrappedOrAlreadyWon) {
     SCOPED_TRACE(c.name);
     ChestLevel level(c.prefab);
     if (c.opened) level.chest->Rescue();
+    const float authoredMass = level.chest->GetRB()->mass;
     level.Drop(c.magma);
     level.game.engine.RunSeconds(1.5f);
     EXPECT_EQ(level.chest->isDead, c.dies);
@@ -94,7 +95,7 @@ TEST(TreasureChest, LavaBurnsItAndLosesTheLevelUnlessItIsTrappedOrAlreadyWon) {
     EXPECT_EQ(level.HeroIsSad(), c.loses);
     EXPECT_EQ(level.Volume("smoke"), c.dies ? 0.5f : -1);
     EXPECT_TRUE(level.chest->gameObject->activeSelf());  // it burns where it stands
-    EXPECT_EQ(level.chest->GetRB()->mass, c.dies ? 10 : 2);
+    EXPECT_EQ(level.chest->GetRB()->mass, c.dies ? 10 : authoredMass);
     EXPECT_EQ(level.chest->gameObject->layer, c.dies ? Hero::DeadLayer : 0);
   }
 }
