@@ -50,3 +50,26 @@ TEST(HangingSpiderRound, TheGateOpenedInTimeSavesTheHeroAndWaitingGetsItBitten) 
 }
 
 }  // namespace
+
+namespace {
+
+// Mission 9's third round lost by letting the plant out: the hero sees it, runs to it under its
+// spell and is eaten.
+TEST(PlantLureRound, AHeroThatSeesThePlantRunsSpellboundIntoItsJaws) {
+  ShippedGame game;
+  ShippedRoundPlay play(game, "Level 9/round 2", ShippedRoundPlay::Input::LosingMove);
+  ASSERT_TRUE(play.Start());
+  bool wasSpellbound = false;
+  while (play.Player().Step()) {
+    Hero* hero = qm::GameObject::FindObjectOfType<Hero>();
+    if (hero && hero->isHipnotized && hero->CurrentAnimation() == "run_carnivorous" && hero->plant)
+      wasSpellbound = true;
+  }
+  ASSERT_EQ(play.Player().verdict(), Solution::Verdict::Lose);
+  EXPECT_TRUE(wasSpellbound);
+  Hero* hero = qm::GameObject::FindObjectOfType<Hero>();
+  ASSERT_TRUE(hero);
+  EXPECT_TRUE(hero->isDead);
+}
+
+}  // namespace
