@@ -228,21 +228,24 @@ bool Hero::Sight(int side, float s, float c) {
   SightRays::Ray ray = SightRays::Cast(qm::Vec2(rb->position()) + headPos, side, s, c, mask);
   if (!ray.hit || !IsSightTarget(ray.hit.gameObject->tag, isKeyCollected)) return false;
   qm::GameObject* target = ray.hit.gameObject;
+  Character* lure = target->CompareTag("Plant") ? target->GetComponentInParent<Character>() : nullptr;
+  if (lure) {
+    // The plant's lure: it becomes the target the hero runs to, spellbound.
+    Follow(lure);
+    plant = lure;
+    isHipnotized = true;
+    PlayClip(hipnoSFX, 0.7f);
+    SetAnim("run_carnivorous", true);
+    return true;
+  }
   qm::Vec2 origin = ray.origin;
   foundGold = true;
   goldTransform = target;
   vel = {(qm::Vec2(target->transform->position()) - origin).Normalized().x, 0};
   jumpTimer = 1;
   SetFacing(transform, vel.x > 0);
-  if (target->CompareTag("Plant")) {
-    plant = target->GetComponentInParent<Character>();
-    isHipnotized = true;
-    PlayClip(hipnoSFX, 0.7f);
-    SetAnim("run_carnivorous", true);
-  } else {
-    PlayClip(runSFX, 0.5f);
-    SetAnim("run" + SwordSuffix(), true);
-  }
+  PlayClip(runSFX, 0.5f);
+  SetAnim("run" + SwordSuffix(), true);
   if (target->CompareTag("Chest") || target->CompareTag("BombChest")) currentChest = PrincessOf(target);
   return true;
 }
