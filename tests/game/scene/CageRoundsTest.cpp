@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "ShippedGame.h"
+#include "engine/core/Transform.h"
+#include "game/actors/Hero.h"
+#include "game/input/TouchSidePin.h"
+#include "game/objects/Cage.h"
+#include "game/objects/Door.h"
+#include "game/objects/TreasureChest.h"
+
+using namespace quill;
+using test::ShippedGame;
+using test::ShippedRoundPlay;
+
+namespace cage_rounds {
+
+// The mission of side pins, switch doors and the cage.
+const std::string Mission = "Level 19";
+
+template <class T> T* Live() { return qm::GameObject::FindObjectOfType<T>(); }
+Hero* TheHero() { return Live<Hero>(); }
+
+TouchSidePin* Bar(const std::string& name) {
+  for (TouchSidePin* p : qm::GameObject::FindObjectsOfType<TouchSidePin>())
+    if (p->transform->parent() && p->transform->parent()->gameObject->name == name) return p;
+  return nullptr;
+}
+
+struct Scenario {
+  int round;
+  ShippedRoundPlay::Input input;
+  Solution::Verdict verdict;
+  const char* what;
+  std::function<void(ShippedGame&)> check;  // at the verdict
+};
+
+TEST(CageRounds, SidePinsDoorsAndCagesDecideTheirRoundsThroughRealInput) {
+  using In = ShippedRoundPlay::Input;
+  using V = Solution::Verdict;
+  const Scenario scenarios[] = {
+      {0, In::Solution, V::Win, "a tap slides the coins' bar to its other stop",
+       [](ShippedGame&) {
+         TouchSidePin* coins = Bar("Coin Bar");
+         TouchSidePin* lava = Bar("Lava Bar");
+         ASSERT_TRUE(coins && lava);
+         EXPECT_TRUE(coins->IsPassed());
+         EXPECT_EQ(coins->count, 1);
+         EXPECT_FALSE(lava->IsPassed());
+         EXPECT_FALSE(TheHero()->isDead);
+       }},
+      {0, In::LosingMove, V::Lose, "the lava's bar lets the lava onto the hero",
+       [](ShippedGame&) { EXPECT_TRUE(TheHero()->isDead); }},
+      {1, In::Solution, V::Win, "the rock on the switch opens the door to the chest",
+       [](ShippedGame&) {
+         // The round plays a copy of its layout: the played door is the one that was triggered.
+         Door* played = nullptr;
+         for (Door* d : qm::GameObject::FindObjectsOfType<Door>(true))
+           if (d->IsPassed()) played = d;
+         ASSERT_TRUE(played);
+         EXPECT_FALSE(played->gameObject->activeSelf()) << "an opened door is gone";
+       }},
+      {1, In::LosingMove, V::Lose, "the lava let out runs under the door to the chest",
+       [](ShippedGame&) {
+         ASSERT_TRUE(Live<TreasureChest>());
+         EXPECT_TRUE(Live<TreasureChest>()->isDead);
+         EXPECT_FALSE(TheHero()->isDead);
+       }},
+      {2, In::Solution, V::Win, "the hero takes the key and frees the captive",
+       [](ShippedGame& game) {
+         Cage* cage = Live<Cage>();
+         ASSERT_TRUE(cage);
+         EXPECT_TRUE(cage->isOpened);
+         for (int i = 0; i < 120; ++i) game.engine.Frame(1.0f / 60);
+         EXPECT_FLOAT_EQ(cage->doorTransform->localScale.x, 0);
+       }},
+      {2, In::LosingMove, V::Lose, "lava burns the key",
+       [](ShippedGame&) {
+         ASSERT_TRUE(Live<Cage>());
+         EXPECT_FALSE(Live<Cage>()->isOpened);
+       }},
+  };
+  for (const Scenario& s : scenarios) {
+    const std::string round = Mission + "/round " + std::to_string(s.round);
+    SCOPED_TRACE(round + ": " + s.what);
+    ShippedGame game;
+    ShippedRoundPlay play(game, round, s.input);
+    ASSERT_TRUE(play.Start());
+    while (play.Player().Step()) {
+    }
+    ASSERT_EQ(play.Player().verdict(), s.verdict);
+    ASSERT_TRUE(TheHero());
+    s.check(game);
+  }
+}
+
+}  // namespace cage_rounds
