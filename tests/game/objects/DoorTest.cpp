@@ -4,6 +4,8 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/flow/Level.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/objects/BurningDoor.h"
 #include "game/objects/Door.h"
 #include "tests/game/objects/PieceFixture.h"
 
@@ -75,6 +77,30 @@ TEST(Door, ASecondTriggerFromAnotherSwitchDoesNotRestartOrSpeedTheSlide) {
     EXPECT_FLOAT_EQ(twice->transform->localPosition.y, once->transform->localPosition.y);
   }
   EXPECT_LT(once->transform->localPosition.y, 3);
+}
+
+// The shipped wooden door standing on the floor; a stone and then a burning coal fall on it.
+TEST(BurningDoor, OnlyFireSetsItAlightAndItFadesAwayAfterCatching) {
+  test::PieceLevel level;
+  auto* door = level.Piece<BurningDoor>("prefabs/door_wood.json", {0, 1});
+  level.Run(0.1f);
+  qm::GameObject* stone = test::Box("Rock", {0, 2.5f}, {0.3f, 0.3f});
+  stone->AddComponent<qm::Rigidbody2D>();
+  level.Run(1);
+  EXPECT_FALSE(door->isDead);
+  stone->SetActive(false);
+
+  test::Place("prefabs/fire_coal.json", {0, 2.5f});
+  level.Run(0.5f);
+  ASSERT_TRUE(door->isDead);
+  qm::SpriteRenderer* look = door->sr.get();
+  ASSERT_TRUE(look);
+  // It catches, then loses a twentieth of its alpha a frame: gone within a second.
+  level.Run(0.2f);
+  EXPECT_TRUE(door->gameObject->activeSelf());
+  level.Run(0.6f);
+  EXPECT_FALSE(door->gameObject->activeSelf());
+  EXPECT_FLOAT_EQ(look->color.a, 0);
 }
 
 }  // namespace
