@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "game/actors/Hero.h"
 #include "game/input/TouchSidePin.h"
+#include "game/objects/BurningDoor.h"
 #include "game/objects/Cage.h"
 #include "game/objects/Door.h"
 #include "game/objects/TreasureChest.h"
@@ -17,8 +18,9 @@ using test::ShippedRoundPlay;
 
 namespace cage_rounds {
 
-// The mission of side pins, switch doors and the cage.
+// The mission of side pins, switch doors and the cage, and the one of fire and teleport pads.
 const std::string Mission = "Level 19";
+const std::string FireMission = "Level 20";
 
 template <class T> T* Live() { return qm::GameObject::FindObjectOfType<T>(); }
 Hero* TheHero() { return Live<Hero>(); }
@@ -30,6 +32,7 @@ TouchSidePin* Bar(const std::string& name) {
 }
 
 struct Scenario {
+  const std::string* mission;
   int round;
   ShippedRoundPlay::Input input;
   Solution::Verdict verdict;
@@ -41,7 +44,7 @@ TEST(CageRounds, SidePinsDoorsAndCagesDecideTheirRoundsThroughRealInput) {
   using In = ShippedRoundPlay::Input;
   using V = Solution::Verdict;
   const Scenario scenarios[] = {
-      {0, In::Solution, V::Win, "a tap slides the coins' bar to its other stop",
+      {&Mission, 0, In::Solution, V::Win, "a tap slides the coins' bar to its other stop",
        [](ShippedGame&) {
          TouchSidePin* coins = Bar("Coin Bar");
          TouchSidePin* lava = Bar("Lava Bar");
@@ -51,9 +54,9 @@ TEST(CageRounds, SidePinsDoorsAndCagesDecideTheirRoundsThroughRealInput) {
          EXPECT_FALSE(lava->IsPassed());
          EXPECT_FALSE(TheHero()->isDead);
        }},
-      {0, In::LosingMove, V::Lose, "the lava's bar lets the lava onto the hero",
+      {&Mission, 0, In::LosingMove, V::Lose, "the lava's bar lets the lava onto the hero",
        [](ShippedGame&) { EXPECT_TRUE(TheHero()->isDead); }},
-      {1, In::Solution, V::Win, "the rock on the switch opens the door to the chest",
+      {&Mission, 1, In::Solution, V::Win, "the rock on the switch opens the door to the chest",
        [](ShippedGame&) {
          // The round plays a copy of its layout: the played door is the one that was triggered.
          Door* played = nullptr;
@@ -62,13 +65,13 @@ TEST(CageRounds, SidePinsDoorsAndCagesDecideTheirRoundsThroughRealInput) {
          ASSERT_TRUE(played);
          EXPECT_FALSE(played->gameObject->activeSelf()) << "an opened door is gone";
        }},
-      {1, In::LosingMove, V::Lose, "the lava let out runs under the door to the chest",
+      {&Mission, 1, In::LosingMove, V::Lose, "the lava let out runs under the door to the chest",
        [](ShippedGame&) {
          ASSERT_TRUE(Live<TreasureChest>());
          EXPECT_TRUE(Live<TreasureChest>()->isDead);
          EXPECT_FALSE(TheHero()->isDead);
        }},
-      {2, In::Solution, V::Win, "the hero takes the key and frees the captive",
+      {&Mission, 2, In::Solution, V::Win, "the hero takes the key and frees the captive",
        [](ShippedGame& game) {
          Cage* cage = Live<Cage>();
          ASSERT_TRUE(cage);
@@ -76,14 +79,32 @@ TEST(CageRounds, SidePinsDoorsAndCagesDecideTheirRoundsThroughRealInput) {
          for (int i = 0; i < 120; ++i) game.engine.Frame(1.0f / 60);
          EXPECT_FLOAT_EQ(cage->doorTransform->localScale.x, 0);
        }},
-      {2, In::LosingMove, V::Lose, "lava burns the key",
+      {&Mission, 2, In::LosingMove, V::Lose, "lava burns the key",
        [](ShippedGame&) {
          ASSERT_TRUE(Live<Cage>());
          EXPECT_FALSE(Live<Cage>()->isOpened);
        }},
+      {&FireMission, 0, In::Solution, V::Win, "the burning coal burns the wooden door away",
+       [](ShippedGame&) {
+         bool isBurnt = false;
+         for (BurningDoor* d : qm::GameObject::FindObjectsOfType<BurningDoor>(true)) isBurnt = isBurnt || d->isDead;
+         EXPECT_TRUE(isBurnt);
+       }},
+      {&FireMission, 1, In::Solution, V::Win, "the chest drops through the pads to the hero's side",
+       [](ShippedGame&) {
+         TreasureChest* chest = Live<TreasureChest>();
+         ASSERT_TRUE(chest);
+         EXPECT_LT(chest->transform->position().x, 0.55f) << "out of the walled-off chamber";
+         EXPECT_TRUE(chest->isOpened);
+       }},
+      {&FireMission, 1, In::LosingMove, V::Lose, "lava poured onto the chest in its chamber",
+       [](ShippedGame&) {
+         ASSERT_TRUE(Live<TreasureChest>());
+         EXPECT_TRUE(Live<TreasureChest>()->isDead);
+       }},
   };
   for (const Scenario& s : scenarios) {
-    const std::string round = Mission + "/round " + std::to_string(s.round);
+    const std::string round = *s.mission + "/round " + std::to_string(s.round);
     SCOPED_TRACE(round + ": " + s.what);
     ShippedGame game;
     ShippedRoundPlay play(game, round, s.input);
