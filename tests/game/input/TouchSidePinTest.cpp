@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "game/input/MoveablePad.h"
 #include "game/input/TouchListener.h"
 #include "game/input/TouchSidePin.h"
 #include "tests/game/GameTestSupport.h"
@@ -133,6 +134,63 @@ TEST(TouchListener, ATapOnACoverInFrontOfTheBarMovesTheBar) {
   level.sim.Step();
   level.Settle(pin);
   EXPECT_FLOAT_EQ(pin->rb->position().x, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A pad on a track from (-1, -1) to (1, 1), or on an upright one from (0.5, -1) to (0.5, 1).
+struct TrackLevel : SideLevel {
+  MoveablePad* MakePad(qm::Vec2 from, qm::Vec2 to) {
+    qm::GameObject* holder = qm::GameObject::Create("Track");
+    qm::GameObject* body = qm::GameObject::Create("Pad", holder);
+    body->transform->localPosition = (from + to) / 2;
+    body->AddComponent<qm::Rigidbody2D>()->bodyType = qm::RigidbodyType2D::Kinematic;
+    body->AddComponent<qm::BoxCollider2D>()->size = {0.6f, 0.3f};
+    auto* pad = body->AddComponent<MoveablePad>();
+    pad->rb = body->GetComponent<qm::Rigidbody2D>();
+    qm::GameObject* a = qm::GameObject::Create("A", holder);
+    a->transform->localPosition = from;
+    qm::GameObject* b = qm::GameObject::Create("B", holder);
+    b->transform->localPosition = to;
+    pad->pointA = a->transform;
+    pad->pointB = b->transform;
+    sim.Step();
+    return pad;
+  }
+  void Drag(MoveablePad* pad, qm::Vec2 to) {
+    sim.PressWorld(pad->rb->position());
+    sim.Step();
+    for (int i = 1; i <= 10; ++i) {
+      sim.MoveWorld(qm::Vec2::Lerp(pad->rb->position(), to, 0.5f));
+      sim.Step();
+    }
+    for (int i = 0; i < 30; ++i) {
+      sim.MoveWorld(to);
+      sim.Step();
+    }
+    sim.Release();
+    sim.Step();
+  }
+};
+
+TEST(MoveablePad, ADraggedPadStaysOnItsTrackAndStopsAtItsEnds) {
+  struct Case { qm::Vec2 from, to, fingerAt, expect; };
+  const Case cases[] = {
+      {{-1, -1}, {1, 1}, {2.5f, 0.4f}, {1, 1}},          // far past the upper end: held at the end
+      {{-1, -1}, {1, 1}, {-3, 0.5f}, {-1, -1}},          // far left: the lower end (the x leads)
+      {{-1, -0.5f}, {1, 0.5f}, {0.4f, 3}, {0.4f, 0.2f}}, // a shallow track follows the finger's x
+      {{0.5f, -1}, {0.5f, 1}, {-2, 0.3f}, {0.5f, 0.3f}}, // upright: never leaves x = 0.5
+  };
+  for (const Case& c : cases) {
+    TrackLevel level;
+    MoveablePad* pad = level.MakePad(c.from, c.to);
+    level.Drag(pad, c.fingerAt);
+    EXPECT_NEAR(pad->rb->position().x, c.expect.x, 0.02f) << c.fingerAt.x << "," << c.fingerAt.y;
+    EXPECT_NEAR(pad->rb->position().y, c.expect.y, 0.02f) << c.fingerAt.x << "," << c.fingerAt.y;
+    EXPECT_FALSE(pad->isPressing);
+  }
 }
 
 }  // namespace
