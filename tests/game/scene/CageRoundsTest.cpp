@@ -7,6 +7,8 @@
 #include "engine/core/Transform.h"
 #include "game/actors/Goblin.h"
 #include "game/actors/Hero.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/input/MoveablePad.h"
 #include "game/input/TouchSidePin.h"
 #include "game/objects/BurningDoor.h"
 #include "game/objects/Cage.h"
@@ -23,6 +25,7 @@ namespace cage_rounds {
 const std::string Mission = "Level 19";
 const std::string FireMission = "Level 20";
 const std::string CloudMission = "Level 21";
+const std::string LiftMission = "Level 22";
 
 int LiveGrains(const char* tag) {
   int n = 0;
@@ -130,6 +133,13 @@ TEST(CageRounds, SidePinsDoorsAndCagesDecideTheirRoundsThroughRealInput) {
        [](ShippedGame&, const Seen& seen) {
          EXPECT_EQ(seen.goblinDeath, "die_poisongas");
          EXPECT_EQ(LiveGrains("ToxicCloud"), 24);
+       }},
+      {&LiftMission, 0, In::Solution, V::Win, "the lift dragged down its upright track carries the chest",
+       [](ShippedGame&, const Seen&) {
+         MoveablePad* lift = Live<MoveablePad>();
+         ASSERT_TRUE(lift);
+         EXPECT_NEAR(lift->rb->position().x, 1.3f, 0.01f) << "the finger wandered, the lift did not";
+         EXPECT_LT(lift->rb->position().y, -3.0f);
        }},
   };
   for (const Scenario& s : scenarios) {
