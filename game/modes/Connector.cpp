@@ -1,6 +1,7 @@
 #include "game/modes/Connector.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -9,6 +10,7 @@
 #include "engine/liquid/LiquidWorld.h"
 #include "engine/liquid/ParticleHandle.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/reflect/Reflect.h"
 #include "game/modes/ConnectorPipe.h"
@@ -50,9 +52,18 @@ void Connector::ActiveConnector() {
   if (other) other->CheckAvailable();
 }
 
+// What already rests in the mouth when it opens (coins asleep on its rim) starts no contact,
+// so it is taken in here.
 void Connector::CheckAvailable() {
+  if (doSuckIn) return;
   doSuckIn = true;
-  if (bc) bc->SetEnabled(true);
+  if (!bc) return;
+  bc->SetEnabled(true);
+  const qm::Vec2 centre = transform->TransformPoint(WithZ(bc->offset, 0));
+  const qm::Vec3 scale = transform->lossyScale();
+  const qm::Vec2 size{bc->size.x * std::abs(scale.x), bc->size.y * std::abs(scale.y)};
+  for (qm::Collider2D* inside : qm::Physics2D::OverlapBoxAll(centre, size, transform->rotation()))
+    if (inside != bc.get() && !inside->isTrigger) SuckIn(inside->gameObject);
 }
 
 void Connector::OnTriggerEnter2D(qm::Collider2D* what) {
