@@ -49,9 +49,12 @@ struct PhoneScreens {
   qm::Canvas* canvas = nullptr;
 };
 
-TEST(PipeHome, AtNormalLevelSixteenTheTreasureButtonShowsItsLevelsAndPlaysTheFirstPipeLevel) {
+TEST(PipeHome, OnceNormalLevelSixteenIsWonTheTreasureButtonShowsFiveLevelsAndPlaysTheFirstPipeLevel) {
   PhoneScreens s;
-  PrefInfo::SetTotalUnlockedLevel(16, 0);
+  // Shown normal level 16 is the second round of mission 6 (missions of 2, 3, 3, 3, 3, 3 rounds).
+  PrefInfo::SetTotalUnlockedLevel(6, 0);
+  PrefInfo::SetRoundFinished(6, 0, 0, true);
+  PrefInfo::SetRoundFinished(6, 0, 1, true);
   s.game.Load();
   ASSERT_TRUE(Controller::Instance);
   Controller::Instance->isTest = false;
