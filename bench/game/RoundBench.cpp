@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/reflect/Assets.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -23,7 +24,14 @@ namespace {
 struct Timing {
   std::string round;
   std::vector<double> frames;  // milliseconds
-  double Median() const {
+  std::vector<double> heldFrames;  // those while a finger is down (a pipe level: a hose dragged)
+  static double Median(const std::vector<double>& of) {
+    std::vector<double> s = of;
+    std::sort(s.begin(), s.end());
+    return s.empty() ? 0 : s[s.size() / 2];
+  }
+  static double Worst(const std::vector<double>& of) { return of.empty() ? 0 : *std::max_element(of.begin(), of.end()); }
+  double MedianAll() const {
     std::vector<double> s = frames;
     std::sort(s.begin(), s.end());
     return s.empty() ? 0 : s[s.size() / 2];
@@ -63,7 +71,9 @@ Timing Play(const quill::Solution& s, const quill::Solution::Replay& replay) {
     const bool more = player.Step();
     auto end = std::chrono::steady_clock::now();
     null->Reset();
-    if (isRound) t.frames.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    const double ms = std::chrono::duration<double, std::milli>(end - start).count();
+    if (isRound) t.frames.push_back(ms);
+    if (isRound && qm::Input::GetMouseButton(0)) t.heldFrames.push_back(ms);
     if (!more) break;
   }
   return t;
@@ -95,13 +105,21 @@ int main(int argc, char** argv) {
   double total = 0;
   size_t count = 0;
   for (const Timing& t : all) {
-    std::printf("%-22s %7zu %9.3f %9.3f %9.3f %9.3f\n", t.round.c_str(), t.frames.size(), t.Mean(), t.Median(), t.P99(), t.Worst());
+    std::printf("%-22s %7zu %9.3f %9.3f %9.3f %9.3f\n", t.round.c_str(), t.frames.size(), t.Mean(), t.MedianAll(), t.P99(), t.Worst());
     total += t.Mean() * static_cast<double>(t.frames.size());
     count += t.frames.size();
   }
   std::printf("all rounds: %zu frames, mean %.3f ms\n", count, count ? total / static_cast<double>(count) : 0.0);
   const Timing& heaviest = *std::max_element(all.begin(), all.end(), [](const Timing& a, const Timing& b) { return a.Mean() < b.Mean(); });
   std::printf("heaviest round: %s, %zu frames: median %.3f ms, p99 %.3f ms, worst %.3f ms\n", heaviest.round.c_str(),
-              heaviest.frames.size(), heaviest.Median(), heaviest.P99(), heaviest.Worst());
+              heaviest.frames.size(), heaviest.MedianAll(), heaviest.P99(), heaviest.Worst());
+  // The treasure mode's heaviest level, and its frames while a hose end is held.
+  const Timing* pipe = nullptr;
+  for (const Timing& t : all)
+    if (t.round.rfind("Pipe/", 0) == 0 && (!pipe || t.Mean() > pipe->Mean())) pipe = &t;
+  if (pipe)
+    std::printf("heaviest pipe level: %s: median %.3f ms, worst %.3f ms; %zu frames with a hose held: median %.3f ms, worst %.3f ms\n",
+                pipe->round.c_str(), pipe->MedianAll(), pipe->Worst(), pipe->heldFrames.size(), Timing::Median(pipe->heldFrames),
+                Timing::Worst(pipe->heldFrames));
   return 0;
 }
