@@ -92,9 +92,10 @@ void PlayLevelOneFromHome(int mode, const std::string& firstBlock, int taps, flo
     ASSERT_TRUE(b) << "tap " << i;
     game.TapWorld(qm::Vec2(b->transform->position()));
     game.sim->StepSeconds(between);
+    EXPECT_FALSE(b->gameObject->activeSelf()) << "tap " << i << " left the block standing";
   }
   for (int i = 0; i < 600 && !gc->isLevelDone; ++i) game.sim->Step();
-  EXPECT_TRUE(gc->isLevelDone);
+  EXPECT_TRUE(gc->isLevelDone) << "coins taken: " << qm::GameObject::FindObjectOfType<Hero>()->totalCoin << " hero at " << qm::GameObject::FindObjectOfType<Hero>()->transform->position().x;
   ASSERT_TRUE(qm::GameObject::FindObjectOfType<Hero>());
   EXPECT_FALSE(qm::GameObject::FindObjectOfType<Hero>()->isDead) << "won, not lost";
   EXPECT_EQ(PrefInfo::GetTotalUnlockedLevel(mode), 2) << "the win opened level 2";
