@@ -221,12 +221,19 @@ void Monkey::Report(int at) const {
   // What the program holds, apart from what the allocator keeps back: tells a leak from reuse.
 #ifdef __EMSCRIPTEN__
   const long heap = static_cast<long>(mallinfo().uordblks / 1024);  // the browser's libc has no mallinfo2
+  const long trimmed = rss;
 #else
   const long heap = static_cast<long>(mallinfo2().uordblks / 1024);
+  // glibc keeps the free pages of passing peaks (a level's load, a panel full of text) mapped; the
+  // resident size once they are handed back tells memory still held from the allocator's
+  // high-water mark.
+  malloc_trim(0);
+  long trimmed = 0, unused = 0;
+  Memory(trimmed, unused);
 #endif
   std::printf("monkey: %d s: %ld gestures (%ld accepted presses, %ld back, %ld pauses), %ld rounds started, "
-              "%ld restarts, rss %ld kB, peak %ld kB, heap in use %ld kB\n",
-              at / FramesPerSecond, gestures, accepted, backs, pauses, roundsStarted, quits, rss, peak, heap);
+              "%ld restarts, rss %ld kB, peak %ld kB, heap in use %ld kB, rss after trim %ld kB\n",
+              at / FramesPerSecond, gestures, accepted, backs, pauses, roundsStarted, quits, rss, peak, heap, trimmed);
   std::fflush(stdout);
 }
 

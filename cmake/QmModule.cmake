@@ -22,7 +22,8 @@ function(qm_test name)
   if(QM_UNITY_TESTS)
     # A fixture class in a file's anonymous namespace is right in that file; GCC only warns
     # because in a batch the file is included, and it takes every included file for a header.
-    target_compile_options(test_${name} PRIVATE -Wno-subobject-linkage)
+    # Clang has no such warning and rejects the option.
+    target_compile_options(test_${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     foreach(f ${T_ALONE})
       set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endforeach()

@@ -23,9 +23,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}"
 fi
-# Warnings show but do not stop this build: clang warns about things gcc (the CI build) does not.
+# Warnings are errors here as in the gcc build: clang sees a few things gcc does not.
 CC=clang CXX=clang++ "$root/tools/setup.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON -DQM_BENCH=OFF \
-  -DQM_WERROR=OFF -DCMAKE_CXX_COMPILER=clang++
+  -DQM_WERROR=ON -DCMAKE_CXX_COMPILER=clang++
 nice cmake --build "$build" -j3 --target "${targets[@]/#/fuzz_}"
 
 declare -A seeds=([prefab]="levels prefabs scenes ui" [skeleton]=skeletons [language]=lang [recipe]=audio/recipes

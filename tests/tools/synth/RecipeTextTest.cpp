@@ -25,8 +25,9 @@ TEST(RecipeText, TextNoReaderCanHoldIsRefusedNamingTheFile) {
       {R"({"length": 1, "layers": [{"wave": "sine", "gain": -1e999}]})", "pop.json: /: not valid JSON"},
       {std::string(80000, '[') + std::string(80000, ']'), "pop.json: /: nested deeper than"},
   };
-  for (const auto& [text, says] : cases)
-    EXPECT_EQ(Refusal([&] { Recipe::ParseText(text, "pop.json"); }).rfind(says, 0), 0u) << says;
+  // Not a structured binding: this clang cannot capture one in a lambda.
+  for (const auto& c : cases)
+    EXPECT_EQ(Refusal([&] { Recipe::ParseText(c.first, "pop.json"); }).rfind(c.second, 0), 0u) << c.second;
 }
 
 TEST(RecipeText, AFolderWhereARecipeShouldBeIsRefused) {
