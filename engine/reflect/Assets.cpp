@@ -51,16 +51,8 @@ std::string& RootDir() {
   static std::string root = Located().data;
   return root;
 }
-// An asset stays loaded while something uses it, and is loaded again when wanted after that:
-// a level's art, a result screen's backdrop and the house ad's poster (megabytes each) go once
-// their screen does, so a long session holds only what is on screen. A file that failed stays
-// failed, so its error is logged once rather than on every frame that asks for it.
-struct Cached {
-  std::weak_ptr<void> asset;
-  bool isMissing = false;
-};
-std::map<std::pair<std::type_index, std::string>, Cached>& Cache() {
-  static std::map<std::pair<std::type_index, std::string>, Cached> cache;
+std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>& Cache() {
+  static std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
   return cache;
 }
 }  // namespace
@@ -100,10 +92,7 @@ std::shared_ptr<void> Assets::LoadErased(std::type_index type, const std::string
   {
     std::lock_guard lock(Mutex());
     auto it = Cache().find({type, path});
-    if (it != Cache().end()) {
-      if (it->second.isMissing) return nullptr;
-      if (std::shared_ptr<void> kept = it->second.asset.lock()) return kept;
-    }
+    if (it != Cache().end()) return it->second;
     auto l = Loaders().find(type);
     if (l == Loaders().end()) {
       Log::Error(std::string("no loader for assets of type ") + type.name() + " ('" + path + "')");
@@ -114,7 +103,7 @@ std::shared_ptr<void> Assets::LoadErased(std::type_index type, const std::string
   std::shared_ptr<void> asset = loader(path);
   if (!asset) Log::Error("asset could not be loaded: " + path);
   std::lock_guard lock(Mutex());
-  Cache()[{type, path}] = Cached{asset, asset == nullptr};
+  Cache()[{type, path}] = asset;
   return asset;
 }
 

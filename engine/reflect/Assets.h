@@ -9,8 +9,7 @@
 namespace qm {
 
 // Loaded assets (sprites, clips, fonts, skeletons…) by path under the assets folder, one
-// loader per asset type; an asset in use is shared, not loaded twice, and is freed with its
-// last user.
+// loader per asset type, each asset loaded once.
 //
 // Every loader finds its files through the two folders below, so a game run from a checkout,
 // an installed copy and a test all read the same way. The data folder is QUILLMOOR_ASSETS
