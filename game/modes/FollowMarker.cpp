@@ -6,7 +6,7 @@
 namespace quill {
 QM_TYPE(FollowMarker)
 
-void FollowMarker::Awake() {
+void FollowMarker::Follow() {
   if (GoldMap* round = GoldMap::Current()) round->followTarget = transform;
 }
 

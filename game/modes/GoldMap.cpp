@@ -14,7 +14,10 @@
 #include "game/fx/CameraShake.h"
 #include "game/fx/SoundManager.h"
 #include "game/modes/DragToStamp.h"
+#include "game/modes/FollowMarker.h"
 #include "game/modes/GoldSpawner.h"
+#include "game/modes/GoldSpot.h"
+#include "game/modes/RawGoldSpawner.h"
 #include "game/modes/HandTut.h"
 #include "game/modes/RockSpawner.h"
 #include "game/modes/WaterLevelMap.h"
@@ -84,6 +87,12 @@ void GoldMap::SetUp(int) {
       hero = h;
       zoomInCharacter = h;
     }
+  }
+  followTarget = nullptr;
+  if (qm::GameObject* pieces = dynamicContent.get()) {
+    for (GoldSpot* spot : pieces->GetComponentsInChildren<GoldSpot>()) spot->Emit();
+    for (RawGoldSpawner* spawner : pieces->GetComponentsInChildren<RawGoldSpawner>()) spawner->Emit();
+    for (FollowMarker* marker : pieces->GetComponentsInChildren<FollowMarker>()) marker->Follow();
   }
   if (HandTut* hand = HandTut::Instance) hand->Hide();
   if (CameraShake* shake = CameraShake::Instance) shake->SetActiveSecondCamera(haveWater);

@@ -9,7 +9,7 @@
 namespace quill {
 QM_FIELDS(GoldSpot, amount, from, to)
 
-void GoldSpot::Awake() {
+void GoldSpot::Emit() {
   GoldSpawner* pool = GoldSpawner::Instance;
   if (!pool) return;
   pool->Init();

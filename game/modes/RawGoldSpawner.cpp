@@ -8,7 +8,7 @@
 namespace quill {
 QM_FIELDS(RawGoldSpawner, amount)
 
-void RawGoldSpawner::Awake() {
+void RawGoldSpawner::Emit() {
   RockSpawner* pool = RockSpawner::Instance;
   if (!pool) return;
   pool->Init();

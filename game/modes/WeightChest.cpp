@@ -4,6 +4,9 @@
 
 #include "engine/core/Transform.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/actors/Hero.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelManager.h"
@@ -36,6 +39,18 @@ void WeightChest::Start() {
 
 void WeightChest::Update() {
   transform->localPosition = qm::Vec3::Lerp(transform->localPosition, pos, 0.1f);
+}
+
+void WeightChest::LateUpdate() {
+  qm::Text* text = percentText.get();
+  qm::Camera* camera = qm::Camera::main();
+  if (!text || !camera) return;
+  auto* rect = text->GetComponent<qm::RectTransform>();
+  auto* canvas = text->gameObject->GetComponentInParent<qm::Canvas>();
+  if (!rect || !canvas) return;
+  const qm::Vec3 screen = camera->WorldToScreenPoint(transform->position() + qm::Vec3{0, TextAbove, 0});
+  rect->anchorMin = rect->anchorMax = {0, 0};
+  rect->anchoredPosition = canvas->ScreenToCanvas({screen.x, screen.y});
 }
 
 void WeightChest::Collect() {

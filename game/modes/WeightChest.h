@@ -32,9 +32,12 @@ class WeightChest : public Character {
 
   static constexpr int GlowFrom = 6;
   static constexpr float DingGap = 0.08f;
+  static constexpr float TextAbove = 0.2f;
 
   void Start() override;
   void Update() override;
+  // The fill text sits on a screen canvas: it is kept over the chest as it sinks and scrolls.
+  void LateUpdate() override;
 
   void Collect();
   // A coin or nugget left play without reaching the chest.
