@@ -37,8 +37,16 @@ void WeightChest::Start() {
   UpdatePercent();
 }
 
+// The chest is a kinematic body: moved through the physics so the pile in it sinks with it
+// instead of being knocked out by a chest jumping under it.
 void WeightChest::Update() {
-  transform->localPosition = qm::Vec3::Lerp(transform->localPosition, pos, 0.1f);
+  const qm::Vec3 next = qm::Vec3::Lerp(transform->localPosition, pos, 0.1f);
+  auto* body = GetComponent<qm::Rigidbody2D>();
+  qm::Transform* parent = transform->parent();
+  if (body && parent)
+    body->MovePosition(qm::Vec2(parent->TransformPoint(next)));
+  else
+    transform->localPosition = next;
 }
 
 void WeightChest::LateUpdate() {
