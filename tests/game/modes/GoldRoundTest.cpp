@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/modes/Gold.h"
+#include "game/modes/GoldMap.h"
+#include "game/modes/GoldSpawner.h"
+#include "game/modes/WeightChest.h"
+#include "tests/game/scene/ShippedGame.h"
+
+using namespace quill;
+using test::ShippedGame;
+using test::ShippedRoundPlay;
+
+namespace {
+
+std::vector<Gold*> CoinsInPlay() {
+  std::vector<Gold*> coins;
+  if (GoldSpawner* pool = GoldSpawner::Instance)
+    for (Gold* g : pool->gameObject->GetComponentsInChildren<Gold>(true))
+      if (g->gameObject->activeInHierarchy()) coins.push_back(g);
+  return coins;
+}
+
+// The straight shaft of mission 19: fifteen coins in a pocket, the chest below.
+struct StraightShaft {
+  StraightShaft(ShippedRoundPlay::Input input) : play(game, "Level 19/round 0", input) {}
+  ::testing::AssertionResult Start() {
+    auto started = play.Start();
+    if (!started) return started;
+    play.PlayUntil(0.2f);
+    round = GoldMap::Current();
+    if (!round || !round->chest) return ::testing::AssertionFailure() << "no gold round with a chest";
+    return ::testing::AssertionSuccess();
+  }
+  ShippedGame game;
+  ShippedRoundPlay play;
+  GoldMap* round = nullptr;
+};
+
+TEST(GoldRound, TheDugShaftFillsTheChestFromNothingAndWinsOnTheLastCoin) {
+  StraightShaft shaft(ShippedRoundPlay::Input::Solution);
+  ASSERT_TRUE(shaft.Start());
+  WeightChest* chest = shaft.round->chest.get();
+  EXPECT_EQ(chest->require, 15);
+  EXPECT_EQ(CoinsInPlay().size(), 15u);
+  ASSERT_TRUE(chest->percentText);
+  EXPECT_EQ(chest->percentText->text, "0%");
+  const float emptyHeight = chest->transform->localPosition.y;
+  while (shaft.play.Player().Step()) {
+  }
+  EXPECT_EQ(shaft.play.Player().verdict(), Solution::Verdict::Win);
+  EXPECT_EQ(chest->count, 15);
+  EXPECT_EQ(chest->percentText->text, "100%");
+  EXPECT_LT(chest->transform->localPosition.y, emptyHeight) << "a full chest has sunk";
+}
+
+TEST(GoldRound, UndugDirtHoldsTheGoldAndNothingIsDecided) {
+  StraightShaft shaft(ShippedRoundPlay::Input::Idle);
+  ASSERT_TRUE(shaft.Start());
+  shaft.play.PlayUntil(8);
+  EXPECT_EQ(shaft.play.Player().verdict(), Solution::Verdict::None);
+  EXPECT_EQ(shaft.round->chest->count, 0);
+}
+
+// Coins that leave play no longer hold the round up: the chest wins with what is left.
+TEST(GoldRound, TwoCoinsLostOnTheWayStillLetTheRestWinTheRound) {
+  StraightShaft shaft(ShippedRoundPlay::Input::Solution);
+  ASSERT_TRUE(shaft.Start());
+  std::vector<Gold*> coins = CoinsInPlay();
+  ASSERT_GE(coins.size(), 2u);
+  coins[0]->Destroy();
+  coins[1]->Destroy();
+  EXPECT_EQ(shaft.round->chest->require, 13);
+  while (shaft.play.Player().Step()) {
+  }
+  EXPECT_EQ(shaft.play.Player().verdict(), Solution::Verdict::Win);
+  EXPECT_EQ(shaft.round->chest->count, 13);
+}
+
+TEST(GoldRound, TheChestShowsTheIntegerPartOfItsFillAndFinishesAtTheNeed) {
+  StraightShaft shaft(ShippedRoundPlay::Input::Idle);
+  ASSERT_TRUE(shaft.Start());
+  WeightChest* chest = shaft.round->chest.get();
+  // Two gold spots of 15 and a nugget spawner of 15.
+  chest->require = 45;
+  chest->UpdatePercent();
+  EXPECT_EQ(chest->percentText->text, "0%");
+  for (int i = 0; i < 23; ++i) chest->Collect();
+  EXPECT_EQ(chest->percentText->text, "51%");
+  for (int i = 0; i < 21; ++i) chest->Collect();
+  EXPECT_FALSE(shaft.round->isFinished);
+  chest->Collect();
+  EXPECT_TRUE(shaft.round->isFinished);
+  EXPECT_EQ(chest->percentText->text, "100%");
+}
+
+TEST(GoldRound, TheFourthCoinCutByABladeLosesTheLevel) {
+  ShippedGame game;
+  ShippedRoundPlay play(game, "Level 20/round 0", ShippedRoundPlay::Input::LosingMove);
+  ASSERT_TRUE(play.Start());
+  while (play.Player().Step()) {
+  }
+  EXPECT_EQ(play.Player().verdict(), Solution::Verdict::Lose);
+}
+
+TEST(GoldRound, ABombBlastOnTheChestKillsItAndLoses) {
+  StraightShaft shaft(ShippedRoundPlay::Input::Idle);
+  ASSERT_TRUE(shaft.Start());
+  WeightChest* chest = shaft.round->chest.get();
+  chest->Kill(chest->transform->position());
+  EXPECT_TRUE(chest->isDead);
+  chest->Collect();
+  EXPECT_EQ(chest->count, 0) << "a dead chest takes no more coins";
+  shaft.play.PlayUntil(4);
+  EXPECT_EQ(shaft.play.Player().verdict(), Solution::Verdict::Lose);
+}
+
+}  // namespace
