@@ -18,6 +18,7 @@
 #include "game/modes/GoldSpawner.h"
 #include "game/modes/GoldSpot.h"
 #include "game/modes/RawGoldSpawner.h"
+#include "game/modes/StampMark.h"
 #include "game/modes/HandTut.h"
 #include "game/modes/RockSpawner.h"
 #include "game/modes/WaterLevelMap.h"
@@ -90,6 +91,7 @@ void GoldMap::SetUp(int) {
   }
   followTarget = nullptr;
   if (qm::GameObject* pieces = dynamicContent.get()) {
+    for (StampMark* hole : pieces->GetComponentsInChildren<StampMark>()) hole->Dig();
     for (GoldSpot* spot : pieces->GetComponentsInChildren<GoldSpot>()) spot->Emit();
     for (RawGoldSpawner* spawner : pieces->GetComponentsInChildren<RawGoldSpawner>()) spawner->Emit();
     for (FollowMarker* marker : pieces->GetComponentsInChildren<FollowMarker>()) marker->Follow();

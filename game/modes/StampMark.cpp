@@ -9,7 +9,7 @@
 namespace quill {
 QM_FIELDS(StampMark, cc, bc)
 
-void StampMark::Start() {
+void StampMark::Dig() {
   if (!cc) cc = GetComponent<qm::CircleCollider2D>();
   if (!bc) bc = GetComponent<qm::BoxCollider2D>();
   DragToStamp* tool = DragToStamp::Instance;

@@ -6,13 +6,15 @@
 
 namespace quill {
 
-// A hole already dug when the round starts, the shape of its circle or box collider.
+// A hole already dug when the round starts, the shape of its circle or box collider. Its round
+// digs it at set-up, before the gold is placed: gold placed in a pocket not yet dug would be
+// caught inside the dirt.
 class StampMark : public qm::Component {
  public:
   qm::ObjectRef<qm::CircleCollider2D> cc;
   qm::ObjectRef<qm::BoxCollider2D> bc;
 
-  void Start() override;
+  void Dig();
 };
 
 }  // namespace quill
