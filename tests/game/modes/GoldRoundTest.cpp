@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "game/modes/Gold.h"
 #include "game/modes/GoldMap.h"
+#include "game/modes/DragToStamp.h"
 #include "game/modes/GoldSpawner.h"
+#include "game/ui/GameUI.h"
 #include "game/modes/WeightChest.h"
 #include "tests/game/scene/ShippedGame.h"
 
@@ -114,6 +117,67 @@ TEST(GoldRound, ABombBlastOnTheChestKillsItAndLoses) {
   EXPECT_EQ(chest->count, 0) << "a dead chest takes no more coins";
   shaft.play.PlayUntil(4);
   EXPECT_EQ(shaft.play.Player().verdict(), Solution::Verdict::Lose);
+}
+
+}  // namespace
+
+namespace {
+
+// The round's top decides the camera: the round is set up again with its top at each height.
+TEST(GoldRound, TheTopOfTheRoundDecidesScrollingAndTheIntroPan) {
+  struct Case {
+    float top;
+    bool isScrollable, isPanning;
+  };
+  for (const Case& c : {Case{3.5f, false, false}, Case{3.8f, true, false}, Case{5, true, true}}) {
+    SCOPED_TRACE(c.top);
+    StraightShaft shaft(ShippedRoundPlay::Input::Idle);
+    ASSERT_TRUE(shaft.Start());
+    GoldMap* round = shaft.round;
+    qm::GameObject* top = qm::GameObject::Create("Top", round->gameObject);
+    top->transform->localPosition = {0, c.top, 0};
+    round->target = top->transform;
+    round->didMoveCam = false;
+    round->SetUp(round->level);
+    EXPECT_EQ(round->scrollable, c.isScrollable);
+    EXPECT_EQ(round->isHigh, c.isPanning);
+    ASSERT_TRUE(GameUI::Instance && GameUI::Instance->scrollBar);
+    EXPECT_EQ(GameUI::Instance->scrollBar->gameObject->activeSelf(), c.isScrollable);
+    if (!c.isPanning) continue;
+    float highest = 0;
+    for (float t = 0.3f; t < 6; t += 0.1f) {
+      shaft.play.PlayUntil(t);
+      highest = std::max(highest, round->cam->localPosition.y);
+    }
+    EXPECT_FALSE(round->isHigh) << "the pan reaches the top";
+    EXPECT_GT(highest, 3) << "the camera went up to the gold's top";
+  }
+}
+
+// After the player lets go of the scroll bar the camera waits 2 s before following the gold
+// again, and a finger digging keeps it waiting.
+TEST(GoldRound, LettingGoOfTheScrollBarHoldsTheFollowOffAndDiggingPausesTheCount) {
+  StraightShaft shaft(ShippedRoundPlay::Input::Idle);
+  ASSERT_TRUE(shaft.Start());
+  GoldMap* round = shaft.round;
+  qm::GameObject* top = qm::GameObject::Create("Top", round->gameObject);
+  top->transform->localPosition = {0, 3.8f, 0};
+  round->target = top->transform;
+  round->didMoveCam = false;
+  round->SetUp(round->level);
+  ASSERT_TRUE(round->scrollable);
+  round->autoScrollTimer = GoldMap::HoldOff;  // as left by a release of the bar
+  ASSERT_TRUE(DragToStamp::Instance);
+  DragToStamp::Instance->SetEnabled(false);
+  DragToStamp::Instance->isDigging = true;  // a finger held on the dirt
+  shaft.play.PlayUntil(3.5f);
+  EXPECT_FLOAT_EQ(round->autoScrollTimer, GoldMap::HoldOff);
+  DragToStamp::Instance->isDigging = false;
+  shaft.play.PlayUntil(4.5f);
+  EXPECT_GT(round->autoScrollTimer, 0);
+  EXPECT_LT(round->autoScrollTimer, GoldMap::HoldOff);
+  shaft.play.PlayUntil(6);
+  EXPECT_LE(round->autoScrollTimer, 0);
 }
 
 }  // namespace
