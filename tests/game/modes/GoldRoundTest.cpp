@@ -181,3 +181,25 @@ TEST(GoldRound, LettingGoOfTheScrollBarHoldsTheFollowOffAndDiggingPausesTheCount
 }
 
 }  // namespace
+
+namespace {
+
+// Mission 21 places ten coins on five nuggets: the five only count once coins have struck them.
+TEST(GoldRound, NuggetsTouchedByCoinsBecomeStruckCoinsAndCount) {
+  ShippedGame game;
+  ShippedRoundPlay play(game, "Level 21/round 0", ShippedRoundPlay::Input::Solution);
+  ASSERT_TRUE(play.Start());
+  play.PlayUntil(0.2f);
+  GoldMap* round = GoldMap::Current();
+  ASSERT_TRUE(round && round->chest);
+  EXPECT_EQ(round->chest->require, 15);
+  while (play.Player().Step()) {
+  }
+  EXPECT_EQ(play.Player().verdict(), Solution::Verdict::Win);
+  EXPECT_EQ(round->chest->count, 15);
+  int struck = 0;
+  for (int kind : {2, 3}) struck += GoldSpawner::Instance->Count(kind);
+  EXPECT_GE(struck, 5) << "each nugget became a coin of kind 2 or 3";
+}
+
+}  // namespace
