@@ -25,9 +25,9 @@ std::vector<Gold*> CoinsInPlay() {
   return coins;
 }
 
-// The straight shaft of mission 19: fifteen coins in a pocket, the chest below.
+// The straight shaft of mission 23: fifteen coins in a pocket, the chest below.
 struct StraightShaft {
-  StraightShaft(ShippedRoundPlay::Input input) : play(game, "Level 19/round 0", input) {}
+  StraightShaft(ShippedRoundPlay::Input input) : play(game, "Level 23/round 0", input) {}
   ::testing::AssertionResult Start() {
     auto started = play.Start();
     if (!started) return started;
@@ -100,7 +100,7 @@ TEST(GoldRound, TheChestShowsTheIntegerPartOfItsFillAndFinishesAtTheNeed) {
 
 TEST(GoldRound, TheFourthCoinCutByABladeLosesTheLevel) {
   ShippedGame game;
-  ShippedRoundPlay play(game, "Level 20/round 0", ShippedRoundPlay::Input::LosingMove);
+  ShippedRoundPlay play(game, "Level 24/round 0", ShippedRoundPlay::Input::LosingMove);
   ASSERT_TRUE(play.Start());
   while (play.Player().Step()) {
   }
@@ -184,10 +184,10 @@ TEST(GoldRound, LettingGoOfTheScrollBarHoldsTheFollowOffAndDiggingPausesTheCount
 
 namespace {
 
-// Mission 21 places ten coins on five nuggets: the five only count once coins have struck them.
+// Mission 25 places ten coins on five nuggets: the five only count once coins have struck them.
 TEST(GoldRound, NuggetsTouchedByCoinsBecomeStruckCoinsAndCount) {
   ShippedGame game;
-  ShippedRoundPlay play(game, "Level 21/round 0", ShippedRoundPlay::Input::Solution);
+  ShippedRoundPlay play(game, "Level 25/round 0", ShippedRoundPlay::Input::Solution);
   ASSERT_TRUE(play.Start());
   play.PlayUntil(0.2f);
   GoldMap* round = GoldMap::Current();
