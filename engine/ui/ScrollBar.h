@@ -32,6 +32,8 @@ class ScrollBar : public Component, public IPointerHandler {
   void SetValueWithoutNotify(float v);
   void SetSize(float s);
   int AddListener(std::function<void(float)> f);
+  // A finger is on the handle or the track right now.
+  bool isDragging() const { return dragging; }
   void RemoveListener(int id);
 
   void Awake() override;

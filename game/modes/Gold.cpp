@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/CollisionHooks.h"
@@ -13,6 +14,8 @@
 #include "game/fx/EffectAbstract.h"
 #include "game/fx/EffectManager.h"
 #include "game/fx/SoundManager.h"
+#include "game/modes/GoldMap.h"
+#include "game/modes/WeightChest.h"
 
 namespace quill {
 QM_FIELDS(Gold, sprites)
@@ -42,7 +45,29 @@ void Gold::OnEnable() {
   isFull = false;
 }
 
+// A coin that goes without reaching the chest (cut, burnt, blown away) is one the chest of a
+// gold round stops waiting for.
+void Gold::OnDisable() {
+  if (isCollected) return;
+  if (GoldMap* round = GoldMap::Current(); round && !round->isFinished)
+    if (WeightChest* chest = round->chest.get()) chest->Lost();
+}
+
+void Gold::OnTriggerEnter2D(qm::Collider2D* other) {
+  if (isCollected || !other->gameObject->CompareTag("ChestCheckPoint")) return;
+  GoldMap* round = GoldMap::Current();
+  WeightChest* chest = round ? round->chest.get() : nullptr;
+  if (!chest) return;
+  isCollected = true;
+  chest->Collect();
+  if (chest->count > PileLimit) isFull = true;
+}
+
 void Gold::OnCollisionEnter2D(const qm::Collision2D& collision) {
+  if (isFull && collision.gameObject->CompareTag("Coin")) {
+    gameObject->SetActive(false);
+    return;
+  }
   if (!canPlaySound || collision.relativeVelocity.Magnitude() <= 3) return;
   const qm::GameObject* other = collision.gameObject;
   if (other->CompareTag("Ground") || other->CompareTag("Rock") || other->CompareTag("Hero")) PlayCoin(false, 0.5f);

@@ -22,7 +22,13 @@ class Gold : public qm::Component {
 
   void Start() override;
   void OnEnable() override;
+  void OnDisable() override;
   void OnCollisionEnter2D(const qm::Collision2D& collision) override;
+  void OnTriggerEnter2D(qm::Collider2D* other) override;
+
+  // Past this many coins in a chest, a newcomer vanishes at its next coin contact: the pile
+  // stays small.
+  static constexpr int PileLimit = 86;
 };
 
 }  // namespace quill

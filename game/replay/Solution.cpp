@@ -91,7 +91,7 @@ bool ParseAction(Reader& r, const qm::Json& j, const std::string& path, Solution
       r.Fail(sp, "expected {\"from\": [x, y], \"to\": [x, y], \"seconds\": T}");
       return false;
     }
-    r.KnownKeys(s, sp, {"from", "to", "seconds"});
+    r.KnownKeys(s, sp, {"from", "via", "to", "seconds"});
     for (const char* k : {"from", "to", "seconds"})
       if (!s.contains(k)) {
         r.Fail(sp + "/" + k, "missing");
@@ -101,6 +101,16 @@ bool ParseAction(Reader& r, const qm::Json& j, const std::string& path, Solution
     ok = r.Point(s["from"], sp + "/from", a.pos) && ok;
     ok = r.Point(s["to"], sp + "/to", a.to) && ok;
     ok = r.Number(s["seconds"], sp + "/seconds", a.seconds, 0) && ok;
+    if (s.contains("via")) {
+      const qm::Json& via = s["via"];
+      if (!via.is_array()) {
+        r.Fail(sp + "/via", "expected a list of points [[x, y], ...]");
+        return false;
+      }
+      a.via.resize(via.size());
+      for (size_t i = 0; i < via.size(); ++i)
+        ok = r.Point(via[i], sp + "/via/" + std::to_string(i), a.via[i]) && ok;
+    }
   }
   return ok;
 }
@@ -162,6 +172,21 @@ bool ParseReplay(Reader& r, const qm::Json& j, const std::string& path, Solution
 
 int FrameOf(float seconds, float frameTime) { return static_cast<int>(std::lround(seconds / frameTime)); }
 
+// The point a fraction `t` of the way along a swipe's whole path, by length.
+qm::Vec2 AlongPath(const Solution::Action& a, float t) {
+  std::vector<qm::Vec2> points{a.pos};
+  points.insert(points.end(), a.via.begin(), a.via.end());
+  points.push_back(a.to);
+  float total = 0;
+  for (size_t i = 1; i < points.size(); ++i) total += qm::Vec2::Distance(points[i - 1], points[i]);
+  float left = t * total;
+  for (size_t i = 1; i < points.size(); ++i) {
+    const float leg = qm::Vec2::Distance(points[i - 1], points[i]);
+    if (left <= leg && leg > 0) return points[i - 1] + (points[i] - points[i - 1]) * (left / leg);
+    left -= leg;
+  }
+  return a.to;
+}
 }  // namespace
 
 std::vector<Solution::PointerEvent> Solution::Replay::Expand(float frameTime) const {
@@ -180,8 +205,10 @@ std::vector<Solution::PointerEvent> Solution::Replay::Expand(float frameTime) co
       case Action::Kind::Swipe: {
         const int n = std::max(1, FrameOf(a.seconds, frameTime));
         out.push_back({f, PK::Press, a.pos, {}});
-        for (int i = 1; i <= n; ++i)
-          out.push_back({f + i, PK::Move, a.pos + (a.to - a.pos) * (static_cast<float>(i) / static_cast<float>(n)), {}});
+        for (int i = 1; i <= n; ++i) {
+          const float t = static_cast<float>(i) / static_cast<float>(n);
+          out.push_back({f + i, PK::Move, a.via.empty() ? a.pos + (a.to - a.pos) * t : AlongPath(a, t), {}});
+        }
         out.push_back({f + n + 1, PK::Release, {}, {}});
         break;
       }

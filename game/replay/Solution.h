@@ -39,6 +39,9 @@ class Solution {
     std::string target;  // a tap on the object of that name in the round being played
     qm::Vec2 to;       // the end of a swipe
     float seconds = 0; // the length of a swipe
+    // Corners a swipe passes between its start and end (a dig along a bent channel); the
+    // finger keeps one speed along the whole path.
+    std::vector<qm::Vec2> via;
   };
 
   struct Replay {

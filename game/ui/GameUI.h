@@ -57,6 +57,8 @@ class GameUI : public Panel {
   static bool GetTouchDown();
   static bool GetTouchUp();
   static bool GetTouch() { return isPointerHold; }
+  // The player's finger is on the scroll bar: the gold round stops following its gold.
+  static bool IsHoldingScroll() { return Instance && Instance->scrollBar && Instance->scrollBar->isDragging(); }
 
   void ShowResult(int level, int earnedCoin);
   void ShowResultFail(int level, int earnedCoin);
