@@ -29,10 +29,10 @@ using Action = Solution::Action;
 // over half a second, holds it there a little and lets go.
 std::vector<Action> Drag(float at, qm::Vec2 from, qm::Vec2 to) {
   std::vector<Action> out;
-  out.push_back({Action::Kind::Press, at, from, "", {}, 0});
+  out.push_back({Action::Kind::Press, at, from, "", {}, 0, {}});
   for (int i = 1; i <= 10; ++i)
-    out.push_back({Action::Kind::Move, at + 0.05f * static_cast<float>(i), qm::Vec2::Lerp(from, to, 0.1f * static_cast<float>(i)), "", {}, 0});
-  out.push_back({Action::Kind::Release, at + 1.1f, {}, "", {}, 0});
+    out.push_back({Action::Kind::Move, at + 0.05f * static_cast<float>(i), qm::Vec2::Lerp(from, to, 0.1f * static_cast<float>(i)), "", {}, 0, {}});
+  out.push_back({Action::Kind::Release, at + 1.1f, {}, "", {}, 0, {}});
   return out;
 }
 
@@ -245,9 +245,9 @@ TEST(PipeLevels, AFastDragStopsTheHoseEndAtTheFirstWall) {
   // Level 3: the middle pipe's hose end, hanging at (0, -2.17), flung down and left in a single
   // frame to beyond the wall that keeps the hero under his pipe (its right face at x = -0.14,
   // its top at y = -2.4).
-  std::vector<Action> fling = {{Action::Kind::Press, 1.0f, {0.0f, -2.17f}, "", {}, 0},
-                               {Action::Kind::Move, 1.02f, {0.0f, -2.17f}, "", {}, 0},
-                               {Action::Kind::Move, 1.04f, {-0.6f, -3.6f}, "", {}, 0}};
+  std::vector<Action> fling = {{Action::Kind::Press, 1.0f, {0.0f, -2.17f}, "", {}, 0, {}},
+                               {Action::Kind::Move, 1.02f, {0.0f, -2.17f}, "", {}, 0, {}},
+                               {Action::Kind::Move, 1.04f, {-0.6f, -3.6f}, "", {}, 0, {}}};
   PipePlay play(3, fling);
   ASSERT_TRUE(play.Start());
   play.PlayUntil(2.5f);
